@@ -1,0 +1,9 @@
+#!/bin/sh
+# Installs what is missing, builds and runs every test (core and offscreen screen tests).
+set -e
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+./scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+cd build
+ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,71 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kap {
+
+// A small MIDI output of our own: open, send one short channel message
+// (status | data1 << 8 | data2 << 16), close.
+class MidiOut {
+public:
+    virtual ~MidiOut() = default;
+    virtual void open() = 0;
+    virtual void shortMsg(uint32_t msg) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+};
+
+// Plays nothing; used where no audio output exists.
+class SilentMidiOut : public MidiOut {
+public:
+    void open() override { open_ = true; }
+    void shortMsg(uint32_t) override {}
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+// Keeps every message sent while open; for tests.
+class RecordingMidiOut : public MidiOut {
+public:
+    void open() override { open_ = true; ++opens; }
+    void shortMsg(uint32_t msg) override {
+        if (open_) messages.push_back(msg);
+    }
+    void close() override { open_ = false; ++closes; }
+    bool isOpen() const override { return open_; }
+    std::vector<uint32_t> messages;
+    int opens = 0, closes = 0;
+
+private:
+    bool open_ = false;
+};
+
+// The real output: an embedded FluidSynth with the General MIDI SoundFont,
+// played through PulseAudio or ALSA. When neither works, or the SoundFont is
+// missing, it plays nothing and says nothing. The synth is prepared on a
+// worker thread so start-up does not wait for it.
+std::unique_ptr<MidiOut> makeSynthMidiOut();
+
+// The chime: note on (key 60 + n, velocity 127), the note length, note on
+// with velocity 0. The wait blocks the calling thread, so presses made
+// meanwhile are taken afterwards, in order.
+class ChimePlayer {
+public:
+    explicit ChimePlayer(MidiOut& out, std::chrono::milliseconds noteLength = std::chrono::milliseconds(180))
+        : out_(out), noteLength_(noteLength) {}
+    void chime(int n);
+    void setNoteLength(std::chrono::milliseconds ms) { noteLength_ = ms; }
+    std::chrono::milliseconds noteLength() const { return noteLength_; }
+    MidiOut& out() { return out_; }
+
+private:
+    MidiOut& out_;
+    std::chrono::milliseconds noteLength_;
+};
+
+} // namespace kap

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kap {
+
+// Per unit: attempts (answered without a hint) and first-try corrects,
+// indexed by mode + 1 (slot 0 is unused so the indices read as documented).
+struct UnitStats {
+    std::vector<int16_t> Attempts;
+    std::vector<int16_t> Corrects;
+
+    explicit UnitStats(int slots = 0) : Attempts(slots + 1, 0), Corrects(slots + 1, 0) {}
+    int slots() const { return int(Attempts.size()) - 1; }
+    void clear();
+};
+
+// The sixteen units in record order: their screen number, the slots kept in
+// memory and the slots stored in the record file.
+struct UnitInfo {
+    int form;
+    int memorySlots;
+    int storedSlots;
+};
+constexpr int kUnitCount = 16;
+extern const std::array<UnitInfo, kUnitCount> kUnits;
+
+// Record-order index (0..15) of a unit screen number, or -1.
+int unitIndexOfForm(int form);
+
+constexpr const char* kAppTitle = "カペロン算数　小学６年生　Ver.3.10";
+
+struct AppState {
+    int16_t HelpTopic = 0;
+    int16_t ResolutionMode = 1;
+    int16_t ColourScheme = 0;
+    int16_t RecordMode = 0;
+    int16_t QuestionCountOption = 0;
+    std::string PupilName;   // UTF-8
+    std::string PupilNumber; // UTF-8, as typed
+    std::array<UnitStats, kUnitCount> Stats;
+
+    AppState();
+    UnitStats& statsOfForm(int form);
+    const UnitStats& statsOfForm(int form) const;
+};
+
+} // namespace kap

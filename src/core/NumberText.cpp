@@ -1,0 +1,56 @@
+#include "core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace kap {
+
+namespace {
+
+template <typename F>
+std::string shortestFixed(F v) {
+    if (v == 0 || std::isnan(v)) return "0";
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc()) return "0";
+    std::string s(buf, r.ptr);
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+} // namespace
+
+std::string numText(int v) { return std::to_string(v); }
+std::string numText(long long v) { return std::to_string(v); }
+std::string numText(float v) { return shortestFixed(v); }
+std::string numText(double v) { return shortestFixed(v); }
+
+std::string single7(float v) {
+    if (v == 0 || std::isnan(v)) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", double(v));
+    std::string s(buf);
+    auto e = s.find('e');
+    std::string mant = e == std::string::npos ? s : s.substr(0, e);
+    std::string exp = e == std::string::npos ? "" : s.substr(e + 1);
+    if (mant.find('.') != std::string::npos) {
+        while (!mant.empty() && mant.back() == '0') mant.pop_back();
+        if (!mant.empty() && mant.back() == '.') mant.pop_back();
+    }
+    if (exp.empty()) return mant;
+    // "e+07" -> "E+07"
+    return mant + "E" + exp;
+}
+
+std::string printForm(long long v) {
+    if (v < 0) return "-" + std::to_string(-v) + " ";
+    return " " + std::to_string(v) + " ";
+}
+
+} // namespace kap
