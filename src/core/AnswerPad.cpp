@@ -2,7 +2,7 @@
 
 #include "core/NumberText.h"
 
-#include <cstdlib>
+#include <charconv>
 
 namespace kap {
 
@@ -79,11 +79,14 @@ bool matchesThousandthsText(float expected, int32_t entryValue) {
 }
 
 bool matchesNumeric(const std::string& expectedText, int32_t entryValue) {
-    const char* s = expectedText.c_str();
-    while (*s == ' ') ++s;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (end == s) v = 0;
+    // from_chars reads a point as the decimal mark whatever the user's
+    // locale is (strtod would stop at the point under a comma locale).
+    const char* s = expectedText.data();
+    const char* end = s + expectedText.size();
+    while (s != end && *s == ' ') ++s;
+    if (s != end && *s == '+') ++s;
+    double v = 0;
+    if (std::from_chars(s, end, v).ec != std::errc()) v = 0;
     return double(entryValue) / 1000.0 == v;
 }
 

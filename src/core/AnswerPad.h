@@ -9,7 +9,10 @@ namespace kap {
 // types an integer of up to six digits.
 class AnswerPad {
 public:
-    explicit AnswerPad(bool digitsOnly = false) : digitsOnly_(digitsOnly) {}
+    // Not explicit without an argument, so a record holding a pad can be
+    // brace-initialised (DrillState{}).
+    AnswerPad() = default;
+    explicit AnswerPad(bool digitsOnly) : digitsOnly_(digitsOnly) {}
 
     static constexpr int kPoint = 10;
 
@@ -30,7 +33,7 @@ public:
     int DecimalDigits() const { return decimalDigits_; }
 
 private:
-    bool digitsOnly_;
+    bool digitsOnly_ = false;
     int32_t entryValue_ = 0;
     int32_t digits_[4] = {0, 0, 0, 0};
     int integerDigits_ = 0;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace kap {
@@ -33,9 +32,13 @@ std::string numText(double v) { return shortestFixed(v); }
 
 std::string single7(float v) {
     if (v == 0 || std::isnan(v)) return "0";
+    // to_chars writes as printf's %.7g does, but always with a point: the
+    // C library's printf follows the user's locale (a comma in many), and
+    // the windowing layer switches the process to that locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", double(v));
-    std::string s(buf);
+    auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::general, 7);
+    if (r.ec != std::errc()) return "0";
+    std::string s(buf, r.ptr);
     auto e = s.find('e');
     std::string mant = e == std::string::npos ? s : s.substr(0, e);
     std::string exp = e == std::string::npos ? "" : s.substr(e + 1);
@@ -49,7 +52,7 @@ std::string single7(float v) {
 }
 
 std::string printForm(long long v) {
-    if (v < 0) return "-" + std::to_string(-v) + " ";
+    if (v < 0) return std::to_string(v) + " ";
     return " " + std::to_string(v) + " ";
 }
 

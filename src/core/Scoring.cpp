@@ -77,9 +77,12 @@ void correctCount(DrillState& s, UnitStats& stats) {
 }
 
 void attemptCount(DrillState& s, UnitStats& stats) {
-    if (s.CorrectCount == 1 && !s.WrongFlag) bump(s.SetFirstTry);
+    // A question counts once: should the correct path run again for the
+    // same question (CorrectCount past 1), nothing is counted again.
+    if (s.CorrectCount != 1) return;
+    if (!s.WrongFlag) bump(s.SetFirstTry);
     bump(s.SetAnswered);
-    if (s.CorrectCount != 1 || s.HintFlag) return;
+    if (s.HintFlag) return;
     if (!s.WrongFlag)
         bump(s.VisitFirstTry);
     else

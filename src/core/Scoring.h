@@ -61,7 +61,8 @@ void takeHint(DrillState& s);
 
 // Correct count at the end of seikai.
 void correctCount(DrillState& s, UnitStats& stats);
-// Attempt count of msuu (after the chime).
+// Attempt count of msuu (after the chime). Counts only the first time the
+// question reaches the correct path.
 void attemptCount(DrillState& s, UnitStats& stats);
 
 // Grid: recompute percentages and give the three texts per mode column.

@@ -1,0 +1,123 @@
+#include "app/App.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "app/RecordsScreen.h"
+#include "core/RecordFile.h"
+#include "drill/DrillScreen.h"
+#include "drill/Layout.h"
+#include "menu/MenuScreen.h"
+#include "menu/UsageScreen.h"
+#include "units/quantity/SpeedScreen.h"
+
+namespace kap {
+
+App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi)
+    : wd_(std::move(wd)), rng_(std::move(rng)), midi_(std::move(midi)), chime_(*midi_) {
+    registerFontSubstitutions();
+    inform = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    askYesNo = [](QWidget* parent, const QString& title, const QString& text) {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    quit = [] { QApplication::exit(0); };
+}
+
+App::~App() {
+    ending_ = true;
+    if (hiddenUnit_) delete hiddenUnit_.data();
+    if (current_) delete current_.data();
+}
+
+DrillScreen* App::hiddenUnit() const { return qobject_cast<DrillScreen*>(hiddenUnit_.data()); }
+
+QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().string()); }
+
+const UnitDefinition* App::unit(int form) {
+    switch (form) {
+    case 12: return &speedUnit();
+    default: return nullptr;
+    }
+}
+
+void App::switchTo(QWidget* w) {
+    QWidget* old = current_;
+    current_ = w;
+    if (w) {
+        // centred on the screen
+        if (QScreen* scr = QGuiApplication::primaryScreen()) {
+            QRect g = scr->availableGeometry();
+            w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
+        }
+        w->show();
+        if (QGuiApplication::platformName() != "offscreen") {
+            w->raise();
+            w->activateWindow();
+        }
+    }
+    if (old && old != w && old != hiddenUnit_) {
+        if (auto* d = qobject_cast<DrillScreen*>(old)) d->unload();
+        old->hide();
+        old->deleteLater();
+    }
+    if (screenShown && w) screenShown(w);
+}
+
+void App::start() { showRecords(); }
+
+void App::showRecords() { switchTo(new RecordsScreen(*this)); }
+
+void App::showMenu() { switchTo(new MenuScreen(*this)); }
+
+void App::openUnit(int form) {
+    const UnitDefinition* u = unit(form);
+    if (!u) return;
+    switchTo(new DrillScreen(*this, *u));
+}
+
+void App::showHelp(int topic) {
+    state_.HelpTopic = int16_t(topic);
+    if (auto* d = qobject_cast<DrillScreen*>(current_.data())) {
+        hiddenUnit_ = d; // hidden, with its question and its output kept
+        d->hide();
+    }
+    switchTo(new UsageScreen(*this));
+}
+
+void App::returnFromHelp() {
+    if (state_.HelpTopic == 1 || !hiddenUnit_) {
+        showRecords();
+        return;
+    }
+    DrillScreen* d = hiddenUnit();
+    hiddenUnit_ = nullptr;
+    switchTo(d);
+}
+
+void App::leaveUnit(DrillScreen* s) {
+    midi_->close();
+    if (current_ != s) return;
+    showMenu();
+}
+
+void App::endProgram() {
+    if (ending_) return;
+    ending_ = true;
+    if (current_) current_->hide();
+    if (quit) quit();
+}
+
+void App::unitUnloaded(int /*form*/) {
+    // learning with a record: the whole record is rewritten
+    if (state_.RecordMode != 2) return;
+    if (!saverecord(wd_, state_) && inform)
+        inform(current_, QString::fromUtf8(kAppTitle),
+               "成績データを保存できませんでした。\n"
+               "今回の成績は、このあと別の単元を終えたときにもう一度保存します。");
+}
+
+} // namespace kap

@@ -1,0 +1,76 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/MidiOut.h"
+#include "core/AppState.h"
+#include "core/Random.h"
+#include "core/Scoring.h"
+#include "core/Workdir.h"
+
+namespace kap {
+
+class DrillScreen;
+struct UnitDefinition;
+
+// The program: its state, its working folder, the chime and the screen
+// hand-offs. One screen is shown at a time; a unit screen may be hidden
+// behind the usage explanation.
+class App : public QObject {
+    Q_OBJECT
+public:
+    App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi);
+    ~App() override;
+
+    AppState& state() { return state_; }
+    const Workdir& workdir() const { return wd_; }
+    QString pictureDir() const;
+    RandomSource& rng() { return *rng_; }
+    void setRandom(std::unique_ptr<RandomSource> rng) { rng_ = std::move(rng); }
+    MidiOut& midi() { return *midi_; }
+    ChimePlayer& chime() { return chime_; }
+    DrillState& drillState(int form) { return drillStates_[form]; }
+    double layoutFactor() const { return state_.ResolutionMode == 2 ? 1.25 : 1.0; }
+
+    // Screen hand-offs.
+    void start();                 // the records screen
+    void showRecords();
+    void showMenu();
+    void openUnit(int form);      // shows the unit screen, closes the current one
+    void showHelp(int topic);     // hides a unit screen, or closes the records screen
+    void returnFromHelp();
+    void leaveUnit(DrillScreen* s); // the menu picture: close the output, menu afresh
+    void endProgram();
+    // The unit screen's unload: saves the record when learning with one.
+    void unitUnloaded(int form);
+
+    QWidget* current() const { return current_; }
+    DrillScreen* hiddenUnit() const;
+    static const UnitDefinition* unit(int form); // nullptr: not built yet
+
+    // Message boxes; tests replace them to read what a pupil would see.
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
+    std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
+    std::function<void()> quit;
+    // Called whenever a new screen becomes current (tests, benchmark).
+    std::function<void(QWidget*)> screenShown;
+
+private:
+    void switchTo(QWidget* w);
+    Workdir wd_;
+    AppState state_;
+    std::unique_ptr<RandomSource> rng_;
+    std::unique_ptr<MidiOut> midi_;
+    ChimePlayer chime_;
+    std::map<int, DrillState> drillStates_;
+    QPointer<QWidget> current_;
+    QPointer<QWidget> hiddenUnit_;
+    bool ending_ = false;
+};
+
+} // namespace kap

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The software synthesiser behind makeSynthMidiOut(), and an offline renderer
+// that drives the same synth set-up without any audio device (used by the
+// tests to check what the chimes actually sound like).
+
+namespace kap {
+
+// The General MIDI SoundFont the synth loads.
+inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+inline constexpr int kSynthSampleRate = 44100;
+
+// One MIDI short message (status | data1 << 8 | data2 << 16) at a time in
+// seconds from the start of an offline rendering.
+struct TimedMidiMsg {
+    double at = 0.0;
+    uint32_t msg = 0;
+};
+
+// Renders the messages offline with the same settings as the live output
+// (gain, polyphony, no reverb or chorus) and returns `seconds` of mono float
+// samples (left and right averaged) at `sampleRate`. Returns an empty vector
+// when the SoundFont is missing or the synth cannot be created.
+std::vector<float> renderOffline(const std::vector<TimedMidiMsg>& msgs, double seconds, int sampleRate,
+                                 const std::string& soundFont = kSoundFontPath);
+
+// Note on for `key` with `velocity` on the first channel at time 0, held for
+// the whole rendering. Empty when the SoundFont is missing.
+std::vector<float> renderNoteOffline(int key, int velocity, double seconds, int sampleRate,
+                                     const std::string& soundFont = kSoundFontPath);
+
+// Makes FluidSynth, ALSA and JACK keep quiet on stderr; idempotent. Done by
+// makeSynthMidiOut() and the offline renderer themselves.
+void quietenSoundLibraries();
+
+} // namespace kap

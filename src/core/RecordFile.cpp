@@ -1,0 +1,496 @@
+#include "core/RecordFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/Codec.h"
+#include "core/NumberText.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#define KAP_POSIX_FILES 1
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kap {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRecordSuffix = "6a.txt";
+constexpr size_t kMaxFileNameBytes = 255;
+// No genuine record comes near this size; anything beyond it is read as if
+// the file ended there.
+constexpr std::streamsize kMaxReadBytes = 1 << 20;
+
+std::atomic<bool> gFailAfterTempWrite{false};
+
+// File names on disk are the UTF-8 bytes of the number.
+fs::path pathFromUtf8(const std::string& s) {
+#ifdef _WIN32
+    return fs::path(std::u8string(s.begin(), s.end()));
+#else
+    return fs::path(s);
+#endif
+}
+
+// A C0 control, DEL or a C1 control (U+0080..U+009F in UTF-8).
+bool hasControlCharacter(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x20 || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < s.size()) {
+            unsigned char n = static_cast<unsigned char>(s[i + 1]);
+            if (n >= 0x80 && n <= 0x9F) return true;
+        }
+    }
+    return false;
+}
+
+bool isBlank(const std::string& s) {
+    std::string_view v(s);
+    while (!v.empty()) {
+        if (v.front() == ' ') {
+            v.remove_prefix(1);
+        } else if (v.starts_with("\u3000")) {
+            v.remove_prefix(3);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Single-byte characters of a CP932 text, skipping the trail bytes of
+// double-byte characters (which may look like '\\' or '|').
+bool cp932HasForbiddenByte(const std::string& cp) {
+    for (size_t i = 0; i < cp.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(cp[i]);
+        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead) {
+            ++i;
+            continue;
+        }
+        switch (b) {
+        case '/': case '\\': case '<': case '>': case ':': case '"':
+        case '|': case '?': case '*':
+            return true;
+        default:
+            if (b < 0x20 || b == 0x7F) return true;
+        }
+    }
+    return false;
+}
+
+// Control characters and undecodable bytes of a name read from a file become
+// '?', so whatever is shown can be written back.
+std::string cleanReadName(const std::string& cp932Line) {
+    std::string u = fromCp932(cp932Line);
+    static const std::string kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(u.size());
+    for (size_t i = 0; i < u.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(u[i]);
+        if (b < 0x20 || b == 0x7F) {
+            out += '?';
+        } else if (b == 0xC2 && i + 1 < u.size() &&
+                   static_cast<unsigned char>(u[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(u[i + 1]) <= 0x9F) {
+            out += '?';
+            ++i;
+        } else if (u.compare(i, 3, kReplacement) == 0) {
+            out += '?';
+            i += 2;
+        } else {
+            out += u[i];
+        }
+    }
+    return out;
+}
+
+// A name that can go on the first line. Creation asks for more
+// (isStorableName: not empty); a save keeps whatever name the record had.
+bool isWritableName(const std::string& name) {
+    return !hasControlCharacter(name) && fitsCp932(name);
+}
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    fs::file_status s = fs::symlink_status(p, ec);
+    if (ec) return false;
+    return fs::exists(s);
+}
+
+// Reads at most kMaxReadBytes. nullopt when the file cannot be opened or
+// read (missing, a folder, no permission).
+std::optional<std::string> readFileBytes(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(static_cast<size_t>(kMaxReadBytes), '\0');
+    in.read(bytes.data(), kMaxReadBytes);
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+// Walks the values of a record or setting file: items separated by ',' or a
+// line end (CR LF, CR or LF). The first line can be taken whole.
+class ValueReader {
+public:
+    explicit ValueReader(const std::string& bytes) : b_(bytes) {}
+
+    // The first line without its line end; false at end of file.
+    bool wholeLine(std::string& line) {
+        if (pos_ >= b_.size()) return false;
+        size_t end = b_.find_first_of("\r\n", pos_);
+        if (end == std::string::npos) end = b_.size();
+        line.assign(b_, pos_, end - pos_);
+        pos_ = end;
+        skipLineEnd();
+        return true;
+    }
+
+    // The next value as a 16-bit integer; false at the end of the file, an
+    // empty item, text or a value out of range.
+    bool nextInt16(int16_t& v) {
+        if (pos_ >= b_.size()) return false;
+        size_t end = b_.find_first_of(",\r\n", pos_);
+        if (end == std::string::npos) end = b_.size();
+        std::string_view item(b_.data() + pos_, end - pos_);
+        pos_ = end;
+        if (pos_ < b_.size()) {
+            if (b_[pos_] == ',')
+                ++pos_;
+            else
+                skipLineEnd();
+        }
+        return parseInt16(item, v);
+    }
+
+private:
+    void skipLineEnd() {
+        if (pos_ < b_.size() && b_[pos_] == '\r') ++pos_;
+        if (pos_ < b_.size() && b_[pos_] == '\n') ++pos_;
+    }
+
+    static bool parseInt16(std::string_view s, int16_t& v) {
+        auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+        while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+        if (s.empty()) return false;
+        bool negative = false;
+        if (s.front() == '-' || s.front() == '+') {
+            negative = s.front() == '-';
+            s.remove_prefix(1);
+        }
+        if (s.empty()) return false;
+        long magnitude = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9') return false;
+            magnitude = magnitude * 10 + (c - '0');
+            if (magnitude > 32768) return false;
+        }
+        long value = negative ? -magnitude : magnitude;
+        if (value > 32767) return false;
+        v = static_cast<int16_t>(value);
+        return true;
+    }
+
+    const std::string& b_;
+    size_t pos_ = 0;
+};
+
+int16_t storedValue(const std::vector<int16_t>& a, int i) {
+    return i < static_cast<int>(a.size()) ? a[i] : int16_t(0);
+}
+
+void appendLine(std::string& out, const std::string& text) {
+    out += text;
+    out += "\r\n";
+}
+
+void appendPairs(std::string& out, const AppState& st, int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        const UnitStats& u = st.Stats[k];
+        for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
+            appendLine(out, printForm(storedValue(u.Attempts, i)));
+            appendLine(out, printForm(storedValue(u.Corrects, i)));
+        }
+    }
+}
+
+std::string recordBytes(const std::string& nameCp932, const AppState& st) {
+    std::string out;
+    out.reserve(nameCp932.size() + 159 * 6);
+    appendLine(out, nameCp932);
+    appendPairs(out, st, 0, 13);
+    appendLine(out, printForm(st.QuestionCountOption));
+    appendLine(out, printForm(st.ColourScheme));
+    appendPairs(out, st, 14, 15);
+    return out;
+}
+
+#ifdef KAP_POSIX_FILES
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Temporary file in the target's folder, then rename over the target.
+bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
+    // A file the user made read-only stays as it is, as a plain rewrite would.
+    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) return false;
+
+    static std::atomic<unsigned> counter{0};
+    const fs::path dir = target.parent_path();
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = dir / (".kap-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter.fetch_add(1)) + ".tmp");
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = writeAll(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && gFailAfterTempWrite.load()) ok = false;
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncFolder(dir);
+    return true;
+}
+
+#else
+
+bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
+    static std::atomic<unsigned> counter{0};
+    std::error_code ec;
+    fs::path tmp = target.parent_path() /
+                   (".kap-" + std::to_string(counter.fetch_add(1)) + ".tmp");
+    if (pathExists(tmp)) return false;
+    bool ok;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        ok = static_cast<bool>(out);
+    }
+    if (ok && gFailAfterTempWrite.load()) ok = false;
+    if (ok) {
+        fs::rename(tmp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(tmp, ec);
+    return ok;
+}
+
+#endif
+
+bool writeRecord(const Workdir& wd, const std::string& number, const std::string& name,
+                 const AppState& st) {
+    try {
+        if (!isValidRecordNumber(number) || !isWritableName(name)) return false;
+        std::optional<std::string> nameCp = toCp932(name);
+        if (!nameCp) return false;
+        return writeFileAtomically(recordPath(wd, number), recordBytes(*nameCp, st));
+    } catch (...) {
+        return false;
+    }
+}
+
+void readInto(ValueReader& r, int16_t& target, int16_t lo, int16_t hi, bool& going) {
+    if (!going) return;
+    int16_t v;
+    if (!r.nextInt16(v)) {
+        going = false;
+        return;
+    }
+    target = (v < lo || v > hi) ? int16_t(0) : v;
+}
+
+void readPairs(ValueReader& r, AppState& st, int first, int last, bool& going) {
+    for (int k = first; k <= last && going; ++k) {
+        UnitStats& u = st.Stats[k];
+        for (int i = 1; i <= kUnits[k].storedSlots && going; ++i) {
+            int16_t scratch = 0;
+            bool has = i < static_cast<int>(u.Attempts.size()) &&
+                       i < static_cast<int>(u.Corrects.size());
+            readInto(r, has ? u.Attempts[i] : scratch, 0, 32767, going);
+            readInto(r, has ? u.Corrects[i] : scratch, 0, 32767, going);
+        }
+    }
+}
+
+fs::path layoutPath(const Workdir& wd) { return wd.pas6a() / "kaizoudo.txt"; }
+
+} // namespace
+
+bool isValidRecordNumber(const std::string& number) {
+    try {
+        if (number.empty() || isBlank(number)) return false;
+        if (number.find('\0') != std::string::npos) return false;
+        if (number.find("..") != std::string::npos) return false;
+        if (hasControlCharacter(number)) return false;
+        if (number.find_first_of("/\\<>:\"|?*") != std::string::npos) return false;
+        std::optional<std::string> cp = toCp932(number);
+        if (!cp) return false;
+        if (cp932HasForbiddenByte(*cp)) return false;
+        const size_t suffix = std::char_traits<char>::length(kRecordSuffix);
+        if (number.size() + suffix > kMaxFileNameBytes) return false;
+        if (cp->size() + suffix > kMaxFileNameBytes) return false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isStorableName(const std::string& name) {
+    try {
+        return !name.empty() && isWritableName(name);
+    } catch (...) {
+        return false;
+    }
+}
+
+fs::path recordPath(const Workdir& wd, const std::string& number) {
+    return wd.syo6a() / pathFromUtf8(number + kRecordSuffix);
+}
+
+bool recordExists(const Workdir& wd, const std::string& number) {
+    try {
+        return isValidRecordNumber(number) && pathExists(recordPath(wd, number));
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<std::string> readRecordName(const Workdir& wd, const std::string& number) {
+    try {
+        if (!isValidRecordNumber(number)) return std::nullopt;
+        std::optional<std::string> bytes = readFileBytes(recordPath(wd, number));
+        if (!bytes) return std::nullopt;
+        ValueReader r(*bytes);
+        std::string line;
+        r.wholeLine(line);
+        return cleanReadName(line);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool sinki(const Workdir& wd, const std::string& number, const std::string& name,
+           const AppState& st) {
+    if (!isStorableName(name)) return false;
+    return writeRecord(wd, number, name, st);
+}
+
+bool saverecord(const Workdir& wd, const AppState& st) {
+    return writeRecord(wd, st.PupilNumber, st.PupilName, st);
+}
+
+void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+    try {
+        if (!isValidRecordNumber(number)) return;
+        std::optional<std::string> bytes = readFileBytes(recordPath(wd, number));
+        if (!bytes) return;
+        ValueReader r(*bytes);
+        std::string line;
+        r.wholeLine(line);
+        st.PupilName = cleanReadName(line);
+        bool going = true;
+        readPairs(r, st, 0, 13, going);
+        readInto(r, st.QuestionCountOption, 0, 2, going);
+        readInto(r, st.ColourScheme, 0, 8, going);
+        readPairs(r, st, 14, 15, going);
+    } catch (...) {
+        // Whatever was read so far stays; nothing else to do.
+    }
+}
+
+void data123(const Workdir& wd, const AppState& st) {
+    if (!pathExists(recordPath(wd, "123"))) sinki(wd, "123", "*", st);
+}
+
+int16_t datas(const Workdir& wd) {
+    try {
+        const fs::path p = layoutPath(wd);
+        bool created = false;
+        if (!pathExists(p)) {
+            // One try only: a folder that is missing or read-only gives the
+            // default layout for this run.
+            if (!writeFileAtomically(p, "2\r\n")) return 2;
+            created = true;
+        }
+        std::optional<std::string> bytes = readFileBytes(p);
+        if (!bytes) return created ? 2 : 1;
+        ValueReader r(*bytes);
+        int16_t v = 0;
+        if (r.nextInt16(v) && (v == 1 || v == 2)) return v;
+        return 1;
+    } catch (...) {
+        return 2;
+    }
+}
+
+bool writeLayoutSetting(const Workdir& wd, int mode) {
+    try {
+        return writeFileAtomically(layoutPath(wd), printForm(mode) + "\r\n");
+    } catch (...) {
+        return false;
+    }
+}
+
+bool deleteRecord(const Workdir& wd, const std::string& number) {
+    try {
+        if (!isValidRecordNumber(number)) return false;
+        const fs::path p = recordPath(wd, number);
+        std::error_code ec;
+        fs::file_status s = fs::symlink_status(p, ec);
+        if (ec) return false;
+        // Only a file (or a link, which goes without its target); never a folder.
+        if (!fs::is_regular_file(s) && !fs::is_symlink(s)) return false;
+        return fs::remove(p, ec) && !ec;
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace test_hooks {
+void setFailAfterTempWriteForTests(bool fail) { gFailAfterTempWrite.store(fail); }
+} // namespace test_hooks
+
+} // namespace kap

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/AppState.h"
+#include "core/Workdir.h"
+
+// The pupil record files (syo6a/<number>6a.txt) and the layout setting
+// (pas6a/kaizoudo.txt).
+//
+// A record file is CP932 text with CR LF after every line, 159 lines:
+//   1        the pupil's name, the whole line
+//   2..143   pairs 1..14 in record order, Attempts(i) then Corrects(i) for
+//            every stored slot i
+//   144      QuestionCountOption
+//   145      ColourScheme
+//   146..159 pairs 15 and 16 in the same way
+// Numbers are written in print form (" 12 ", " 0 ").
+//
+// Strings passed in and out are UTF-8. Every write goes to a temporary file
+// in the same folder and is renamed over the old file, so a failed or
+// interrupted save never leaves a cut record behind.
+namespace kap {
+
+// True when the typed number can name a record file inside syo6a: not empty
+// or blank, no path separators, no "..", no control characters, no
+// characters outside CP932 or reserved in Windows file names (<>:"|?*), and
+// the file name (number + "6a.txt") at most 255 bytes. Numbers are otherwise
+// used as typed: "05" and "5" are different records.
+bool isValidRecordNumber(const std::string& number);
+
+// True when a name can be stored on the first line of a record: not empty,
+// every character in CP932, no line breaks or other control characters.
+// Commas are fine: the name is read back as the whole line.
+bool isStorableName(const std::string& name);
+
+// syo6a / (number + "6a.txt"). Only meaningful for valid numbers.
+std::filesystem::path recordPath(const Workdir& wd, const std::string& number);
+
+// The number is valid and something exists under its file name. Whether the
+// file reads does not matter: a damaged record still exists and must not be
+// replaced by a new empty one.
+bool recordExists(const Workdir& wd, const std::string& number);
+
+// The name on the first line of the record, or nullopt when the number is
+// invalid or the file is missing or cannot be opened. An empty file gives an
+// empty name. Bytes that are not CP932 and control characters read as '?'.
+std::optional<std::string> readRecordName(const Workdir& wd, const std::string& number);
+
+// Writes the record of that number and name from st's counters and settings.
+// False (and the old file untouched) when the number is invalid, the name
+// cannot be stored or the write fails.
+bool sinki(const Workdir& wd, const std::string& number, const std::string& name,
+           const AppState& st);
+
+// Rewrites the record of st.PupilNumber with st.PupilName and st's counters
+// and settings. False when the number is invalid, the name cannot be written
+// or the write fails; st is never changed, so the next save tries again.
+bool saverecord(const Workdir& wd, const AppState& st);
+
+// Reads the record of that number into st: the name (whole first line), then
+// the values in file order, separated by line ends or commas, spaces around a
+// value ignored. Reading stops at the first damage (end of file, an empty
+// value, text, a value outside 16 bits) and every value not read keeps what
+// st held. Settings outside their range (QuestionCountOption 0..2,
+// ColourScheme 0..8) read as 0, negative counters as 0. Never throws.
+void yomitori(const Workdir& wd, const std::string& number, AppState& st);
+
+// Makes sure the built-in record 123 exists: when nothing exists under its
+// file name it is created with the name "*" from st (zeros at start-up).
+void data123(const Workdir& wd, const AppState& st);
+
+// The layout setting: 1 or 2 as read; any other value, text or an empty file
+// gives 1. A missing file is created once with the text "2"; if that fails
+// the result is 2 and nothing is retried.
+int16_t datas(const Workdir& wd);
+
+// Rewrites pas6a/kaizoudo.txt with the mode in print form.
+bool writeLayoutSetting(const Workdir& wd, int mode);
+
+// Removes the record file of a valid number. False when the number is
+// invalid, nothing (or no plain file) is there, or the removal fails.
+bool deleteRecord(const Workdir& wd, const std::string& number);
+
+namespace test_hooks {
+// When set, every file write fails right after the temporary file has been
+// written and synced, as a crash at the worst moment would; the temporary is
+// removed and the old file is left as it was.
+void setFailAfterTempWriteForTests(bool fail);
+} // namespace test_hooks
+
+} // namespace kap

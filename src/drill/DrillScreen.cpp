@@ -1,0 +1,328 @@
+#include "drill/DrillScreen.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/App.h"
+#include "core/NumberText.h"
+#include "core/RatingBars.h"
+#include "drill/Widgets.h"
+
+namespace kap {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString pad(int i) { return QString("Command4(%1)").arg(i); }
+QString modeButton(int i) { return QString("Command16(%1)").arg(i); }
+} // namespace
+
+DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
+    : QWidget(nullptr), app_(app), def_(def), state_(app.drillState(def.form)) {
+    setObjectName(QString("Form%1").arg(def.form));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    factor_ = app.layoutFactor();
+    // kaizou: window and every control at the layout's size; the drawing
+    // units stay the same and cover the enlarged window.
+    setFixedSize(twipsToPx(kFormClientTwipsW, factor_), twipsToPx(kFormClientTwipsH, factor_));
+    surface_ = DrawingSurface(size(), def.narrow ? DrawingSurface::kUnitXNarrow : DrawingSurface::kUnitX, factor_);
+    QFont f(kGothic);
+    f.setPixelSize(pointsToPx(9, factor_));
+    setFont(f);
+    if (def.entry == EntryStyle::Digits && !state_.pad.digitsOnly()) state_.pad = AnswerPad(true);
+    buildAndWire();
+
+    // opening
+    openScreen(state_);
+    seiseki();
+    state_.FixedMode = false;
+    setCaption(false);
+    // character frames: two sets drawn; every set is an empty picture
+    app_.rng().draw(1, 4);
+    app_.rng().draw(1, 4);
+    const SchemeColours sc = schemeColours(app_.state().ColourScheme);
+    setProperty("kapBack", uint(sc.background));
+    setBackColour(control("Picture1"), sc.background);
+    setBackColour(control("Shape1"), sc.panel);
+    buhen();
+    setBackColour(control(def_.randomButton), kRandomColour);
+    setBackColour(control(def_.indicator), kRandomColour);
+    app_.midi().open();
+    animation_.setInterval(800);
+    connect(&animation_, &QTimer::timeout, this, &DrillScreen::animationTick);
+    animation_.start();
+}
+
+DrillScreen::~DrillScreen() { unload(); }
+
+void DrillScreen::buildAndWire() {
+    LayoutBuilder builder(this, factor_, app_.pictureDir());
+    controls_ = builder.build(def_.layout());
+    auto click = [this](const QString& name, auto fn) {
+        if (auto* b = qobject_cast<QAbstractButton*>(control(name))) connect(b, &QAbstractButton::clicked, this, fn);
+    };
+    click("Command1", &DrillScreen::command1Click);
+    click("Command13", &DrillScreen::checkClick);
+    click(def_.retryButton, &DrillScreen::retryClick);
+    click(def_.hintButton, &DrillScreen::hintClick);
+    click(def_.randomButton, &DrillScreen::randomClick);
+    for (int i = 0; i < def_.modeButtons; ++i)
+        if (auto* b = qobject_cast<QAbstractButton*>(control(modeButton(i))))
+            connect(b, &QAbstractButton::clicked, this, [this, i] { modeClick(i); });
+    for (int i = 0; i <= 10; ++i)
+        if (auto* b = qobject_cast<QAbstractButton*>(control(pad(i))))
+            connect(b, &QAbstractButton::clicked, this, [this, i] { padPress(i); });
+    if (auto* im = qobject_cast<KImage*>(control("Image10"))) connect(im, &KImage::clicked, this, &DrillScreen::menuPictureClick);
+    if (auto* im = qobject_cast<KImage*>(control("Image11"))) connect(im, &KImage::clicked, this, &DrillScreen::helpPictureClick);
+    if (auto* box = qobject_cast<KBox*>(control("Picture1"))) connect(box, &KBox::pointerMoved, this, &DrillScreen::bannerMouseMove);
+}
+
+void DrillScreen::setCaption(bool counting) {
+    const QString name = q(app_.state().PupilName);
+    if (!counting)
+        setWindowTitle(def_.title + "　　　" + name);
+    else
+        setWindowTitle(def_.title + "　　" + QString::number(state_.QuestionNumber) + "問目　　　　" + name);
+}
+
+void DrillScreen::setModeBarVisible(bool v) {
+    for (int i : def_.shownModes)
+        if (auto* w = control(modeButton(i))) w->setVisible(v);
+    if (auto* w = control(def_.randomButton)) w->setVisible(v);
+    if (auto* w = control(def_.indicator)) w->setVisible(v);
+}
+
+void DrillScreen::buhen() {
+    for (int i = 0; i < def_.modeButtons; ++i) setBackColour(control(modeButton(i)), kGrey);
+    setBackColour(control(def_.randomButton), kGrey);
+}
+
+void DrillScreen::modeClick(int i) {
+    state_.FixedMode = true;
+    state_.SelectedMode = int16_t(i);
+    buhen();
+    const Colour c = i >= 0 && i < 6 ? kModeColours[i] : kGrey;
+    setBackColour(control(modeButton(i)), c);
+    setBackColour(control(def_.indicator), c);
+}
+
+void DrillScreen::randomClick() {
+    state_.FixedMode = false;
+    buhen();
+    setBackColour(control(def_.randomButton), kRandomColour);
+    setBackColour(control(def_.indicator), kRandomColour);
+}
+
+void DrillScreen::showPad(bool v) {
+    const int last = def_.entry == EntryStyle::Digits ? 9 : 10;
+    for (int i = 0; i <= last; ++i)
+        if (auto* w = control(pad(i))) w->setVisible(v);
+}
+
+void DrillScreen::command1Click() {
+    QWidget* start = control("Command1");
+    if (!start || !start->isVisible()) return; // only after a right answer or before the first question
+    // 1. end of a set
+    if (auto score = endOfSetRating(state_, app_.state().QuestionCountOption))
+        app_.inform(this, QString::fromUtf8(kAppTitle), q(ratingMessage(*score)));
+    // 2. number and caption; 4. flags and entry; 8. mode
+    beginQuestion(state_, app_.rng(), def_.randomLo, def_.randomHi, def_.randomMap);
+    setCaption(true);
+    // 3. surface and bars
+    surface_.clear();
+    wari();
+    // 5. question frame border takes the indicator's colour
+    if (auto* s4 = qobject_cast<KShape*>(control("Shape4"))) s4->setBorder(backColour(control(def_.indicator)), 2);
+    // 6. the mode bar hides
+    setModeBarVisible(false);
+    // 7. question lines shown, verdict and explanation hidden, hint shown
+    for (const QString& n : def_.questionLines)
+        if (auto* w = control(n)) w->setVisible(true);
+    if (auto* w = control("Text2")) w->setVisible(false);
+    for (const QString& n : def_.explanationLines)
+        if (auto* w = control(n)) w->setVisible(false);
+    setControlText(control("Label4"), "");
+    if (auto* w = control(def_.hintButton)) w->setVisible(true);
+    if (auto* w = control("Shape4")) w->setVisible(true);
+    for (const QString& n : def_.hintLines)
+        if (auto* w = control(n)) w->setVisible(false);
+    // 9. the unit's generator
+    state_.question = def_.generate(app_.rng(), state_.CurrentMode);
+    state_.ProblemKind = int16_t(state_.question.kind);
+    for (const auto& [name, text] : state_.question.texts) setControlText(control(q(name)), q(text));
+    // 10. answer box colour
+    Colour box = state_.question.answerBox;
+    if (!state_.FixedMode && def_.randomTint) box = kRandomAnswerBox;
+    setBackColour(control("Label4"), box);
+    // 11. verdict blank, start hidden, pad shown, check and retry hidden
+    setControlText(control("Text2"), " ");
+    start->setVisible(false);
+    showPad(true);
+    if (auto* w = control("Command13")) w->setVisible(false);
+    if (auto* w = control(def_.retryButton)) w->setVisible(false);
+    if (auto* w = control("Label4")) w->setVisible(true);
+    updateEntryView();
+}
+
+void DrillScreen::updateEntryView() {
+    setControlText(control("Label4"), q(state_.pad.text()));
+    if (def_.entry == EntryStyle::Decimal)
+        if (auto* w = control(pad(10))) w->setVisible(state_.questionOpen && !state_.questionDone && state_.pad.pointAvailable());
+}
+
+void DrillScreen::padPress(int index) {
+    if (!state_.questionOpen || state_.questionDone) return;
+    if (def_.entry == EntryStyle::Digits && index == 10) return;
+    if (auto* w = control("Command13")) w->setVisible(true);
+    if (auto* w = control(def_.retryButton)) w->setVisible(true);
+    state_.pad.press(index);
+    updateEntryView();
+}
+
+void DrillScreen::retryClick() {
+    if (!state_.questionOpen || state_.questionDone) return;
+    if (auto* w = control("Command13")) w->setVisible(false);
+    if (auto* w = control(def_.retryButton)) w->setVisible(false);
+    state_.pad.retry();
+    updateEntryView();
+}
+
+void DrillScreen::checkClick() {
+    // a question counts once: after the right answer nothing checks again
+    if (!state_.questionOpen || state_.questionDone) return;
+    state_.CheckedFlag = true;
+    const Question& qu = state_.question;
+    const int32_t entry = state_.pad.EntryValue();
+    bool right = false;
+    switch (def_.compare) {
+    case CompareStyle::ThousandthsText: right = matchesThousandthsText(qu.expected, entry); break;
+    case CompareStyle::Numeric: right = matchesNumeric(qu.expectedText, entry); break;
+    case CompareStyle::Integer: right = matchesInteger(std::llround(qu.expected), entry); break;
+    }
+    QWidget* verdict = control("Text2");
+    if (!right) {
+        setControlText(verdict, "×");
+        setForeColour(verdict, kVerdictWrong);
+        if (verdict) verdict->setVisible(true);
+        if (auto* w = control("Command13")) w->setVisible(false);
+        state_.WrongFlag = true;
+        state_.pad.clearKeepText();
+        updateEntryView();
+        repaint(); // the mark is on the screen before the note sounds
+        app_.chime().chime(4);
+        return;
+    }
+    if (auto* w = control("Command13")) w->setVisible(false);
+    if (auto* w = control(def_.retryButton)) w->setVisible(false);
+    state_.questionDone = true;
+    seikai();
+    msuu();
+    seiseki();
+    if (def_.explanation) kaitou();
+    showPad(false);
+}
+
+void DrillScreen::seikai() {
+    QWidget* verdict = control("Text2");
+    setControlText(verdict, "○");
+    if (verdict) verdict->setVisible(true);
+    if (auto* b = qobject_cast<KButton*>(control("Command1"))) {
+        b->setPicture(loadPicture(app_.pictureDir(), "次へ.gif"), "次へ");
+        if (b->picture().isNull()) setControlText(b, "次へ");
+        b->setVisible(true);
+    }
+    setModeBarVisible(true);
+    setForeColour(verdict, kVerdictRight);
+    correctCount(state_, app_.state().statsOfForm(def_.form));
+}
+
+void DrillScreen::msuu() {
+    repaint(); // the mark and the next button are on the screen before the chime
+    app_.chime().chime(24);
+    app_.chime().chime(20);
+    attemptCount(state_, app_.state().statsOfForm(def_.form));
+}
+
+void DrillScreen::seiseki() {
+    wari();
+    const auto cols = kap::seiseki(state_, app_.state().statsOfForm(def_.form), def_.modeButtons);
+    for (int i = 0; i < int(cols.size()); ++i) {
+        setControlText(control(QString("%1(%2)").arg(def_.gridAttempts).arg(i)), q(cols[i].attempts));
+        setControlText(control(QString("%1(%2)").arg(def_.gridCorrects).arg(i)), q(cols[i].corrects));
+        setControlText(control(QString("%1(%2)").arg(def_.gridPercent).arg(i)), q(cols[i].percent));
+    }
+}
+
+void DrillScreen::wari() {
+    const BarsPicture pic = kap::wari(state_, app_.state().statsOfForm(def_.form), def_.modeButtons, def_.narrow);
+    for (const BarRect& r : pic.rects) surface_.fillRect(r.x1, r.y1, r.x2, r.y2, r.colour);
+    if (pic.characterTop)
+        if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
+    update();
+}
+
+void DrillScreen::kaitou() {
+    const Colour c = backColour(control("Label4"));
+    for (const QString& n : def_.explanationLines)
+        if (auto* w = control(n)) {
+            setForeColour(w, c);
+            w->setVisible(true);
+        }
+}
+
+void DrillScreen::hintClick() {
+    if (!state_.questionOpen) return;
+    takeHint(state_);
+    for (const QString& n : def_.hintLines)
+        if (auto* w = control(n)) w->setVisible(true);
+    if (auto* w = control(def_.hintButton)) w->setVisible(false);
+}
+
+void DrillScreen::formMouseMove(QPointF u) {
+    if (u.y() <= def_.T) setModeBarVisible(true);
+    if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.B);
+}
+
+void DrillScreen::bannerMouseMove(QPoint px) {
+    if (px.y() > 0)
+        if (auto* banner = control("Picture1")) banner->setVisible(false);
+}
+
+void DrillScreen::animationTick() {
+    // frames 0/1 while all is well, 2/3 after a wrong answer; the frames are
+    // empty pictures, so only the phase changes
+    state_.AnimationPhase = int16_t(state_.AnimationPhase == 0 ? 1 : 0);
+}
+
+void DrillScreen::menuPictureClick() {
+    if (leaving_) return;
+    leaving_ = true;
+    app_.leaveUnit(this);
+}
+
+void DrillScreen::helpPictureClick() { app_.showHelp(def_.form); }
+
+void DrillScreen::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    animation_.stop();
+    app_.unitUnloaded(def_.form);
+}
+
+void DrillScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(property("kapBack").toUInt()));
+    p.drawImage(0, 0, surface_.image());
+}
+
+void DrillScreen::mouseMoveEvent(QMouseEvent* e) { formMouseMove(surface_.toUnits(e->position())); }
+
+void DrillScreen::closeEvent(QCloseEvent* e) {
+    // closing by the window frame goes back to the menu like the menu picture
+    e->ignore();
+    if (!leaving_) QMetaObject::invokeMethod(this, &DrillScreen::menuPictureClick, Qt::QueuedConnection);
+}
+
+} // namespace kap

@@ -1,0 +1,137 @@
+#pragma once
+// Screens as data: a table of controls with their places in twips of the
+// 800×600 layout, fonts and colours. The builder creates the widgets, names
+// them, converts twips and points to pixels and applies the 1.25
+// enlargement of the 1024×768 layout (kaizou) in one place.
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "core/Colour.h"
+
+namespace kap {
+
+constexpr double kTwipsPerPixel = 15.0;
+constexpr double kLargeFactor = 1.25;
+// Inside of a screen window: 12075 × 8430 twips (805 × 562 px) in the
+// 800×600 layout.
+constexpr int kFormClientTwipsW = 12075;
+constexpr int kFormClientTwipsH = 8430;
+
+constexpr const char* kGothic = "ＭＳ ゴシック";
+constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
+
+// Makes the two Windows font names render with the IPA Gothic fonts.
+void registerFontSubstitutions();
+
+QColor toQColor(Colour c);
+Colour fromQColor(const QColor& c);
+
+enum class CtlKind {
+    Label,         // text on the form (transparent unless a back colour is given)
+    TextBox,       // boxed text
+    Button,        // graphical command button: back colour, caption or picture
+    Image,         // picture box, clickable
+    Shape,         // filled rectangle
+    RoundShape,    // filled rounded rectangle
+    Box,           // container (banner box, frame); children name it as parent
+    Frame,         // titled frame with option buttons
+    Option,        // option (radio) button
+    NumberBox,     // editable one-line text box
+};
+
+enum class ScaleRule {
+    Normal,       // place, size and font × factor
+    PlaceOnly,    // place and size only (frames)
+    LeftTimes128, // menu picture: left × 1.28
+    HeightTimes130,
+    Fixed,        // never scaled
+};
+
+enum class Fill { Solid, Hatch, Stripes, None };
+
+struct ControlSpec {
+    QString name;
+    CtlKind kind = CtlKind::Label;
+    int left = 0, top = 0, width = 0, height = 0; // twips
+    QString text;
+    double fontPt = 9;
+    bool bold = false;
+    QString family = kGothic;
+    std::optional<Colour> back;
+    std::optional<Colour> fore;
+    bool visible = true;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool border = false;
+    QString picture;  // file name in pas6a
+    QString meaning;  // accessible name of a picture control
+    QString parent;   // name of a Box or Frame this control sits in
+    ScaleRule scale = ScaleRule::Normal;
+    Fill fill = Fill::Solid;
+    std::optional<Colour> borderColour;
+    int borderWidth = 1;
+    bool wrap = false;
+};
+
+using LayoutTable = std::vector<ControlSpec>;
+
+// Pixel conversions for a layout factor (1 or 1.25).
+int twipsToPx(double twips, double factor);
+int pointsToPx(double pt, double factor);
+
+// The widgets of one built screen, found by their documented names.
+class Controls {
+public:
+    QWidget* operator[](const QString& name) const;
+    template <typename T>
+    T* get(const QString& name) const {
+        return qobject_cast<T*>((*this)[name]);
+    }
+    void add(const QString& name, QWidget* w) { map_.insert(name, w); }
+    bool has(const QString& name) const { return map_.contains(name); }
+
+private:
+    QHash<QString, QPointer<QWidget>> map_;
+};
+
+class PictureCache;
+
+// Builds the controls of a table on a form.
+class LayoutBuilder {
+public:
+    LayoutBuilder(QWidget* form, double factor, const QString& pictureDir);
+    Controls build(const LayoutTable& table);
+    double factor() const { return factor_; }
+    QRect pixelRect(const ControlSpec& s) const;
+    // Pixel size of a font for this layout, honouring the scale rule.
+    int fontPx(const ControlSpec& s) const;
+
+private:
+    QWidget* form_;
+    double factor_;
+    QString pictureDir_;
+};
+
+// Loads a picture once per process; a missing or broken file gives a null
+// pixmap and the control shows its caption instead.
+QPixmap loadPicture(const QString& dir, const QString& file);
+
+// Sets text and accessible name together.
+void setControlText(QWidget* w, const QString& text);
+QString controlText(QWidget* w);
+void setBackColour(QWidget* w, Colour c);
+Colour backColour(QWidget* w);
+void setForeColour(QWidget* w, Colour c);
+Colour foreColour(QWidget* w);
+// Font size in points as the screen knows it (before pixel rounding).
+void setFontPoints(QWidget* w, double pt);
+double fontPoints(QWidget* w);
+
+} // namespace kap

@@ -1,0 +1,68 @@
+#include "drill/Surface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <cmath>
+
+#include "drill/Layout.h"
+
+namespace kap {
+
+DrawingSurface::DrawingSurface(QSize pixels, double unitXTwips, double factor)
+    : image_(pixels, QImage::Format_ARGB32_Premultiplied), unitX_(unitXTwips), factor_(factor) {
+    clear();
+}
+
+QPointF DrawingSurface::toPx(double x, double y) const {
+    return QPointF(x * unitX_ * factor_ / kTwipsPerPixel, y * kUnitY * factor_ / kTwipsPerPixel);
+}
+
+QPointF DrawingSurface::toUnits(QPointF px) const {
+    return QPointF(px.x() * kTwipsPerPixel / (unitX_ * factor_), px.y() * kTwipsPerPixel / (kUnitY * factor_));
+}
+
+void DrawingSurface::clear() {
+    image_.fill(Qt::transparent);
+    ++drawCount_;
+}
+
+void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
+    QPainter p(&image_);
+    QPointF a = toPx(x1, y1), b = toPx(x2, y2);
+    // whole pixels, so neighbouring fills meet without seams
+    QRect r(QPoint(int(std::lround(std::min(a.x(), b.x()))), int(std::lround(std::min(a.y(), b.y())))),
+            QPoint(int(std::lround(std::max(a.x(), b.x()))) - 1, int(std::lround(std::max(a.y(), b.y()))) - 1));
+    p.fillRect(r, toQColor(c));
+    ++drawCount_;
+}
+
+void DrawingSurface::line(double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
+    QPainter p(&image_);
+    QPen pen(toQColor(c));
+    pen.setWidthF(std::max(1.0, width * factor_));
+    if (dotted) pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.drawLine(toPx(x1, y1), toPx(x2, y2));
+    ++drawCount_;
+}
+
+void DrawingSurface::point(double x, double y, Colour c) {
+    QPointF a = toPx(x, y);
+    int px = int(a.x()), py = int(a.y());
+    if (image_.rect().contains(px, py)) image_.setPixelColor(px, py, toQColor(c));
+    ++drawCount_;
+}
+
+void DrawingSurface::text(double x, double y, const QString& s, double pt, Colour c, bool bold) {
+    QPainter p(&image_);
+    QFont f(kGothic);
+    f.setPixelSize(pointsToPx(pt, factor_));
+    f.setBold(bold);
+    p.setFont(f);
+    p.setPen(toQColor(c));
+    QPointF a = toPx(x, y);
+    p.drawText(QRectF(a, QSizeF(image_.width() - a.x(), image_.height() - a.y())), Qt::AlignLeft | Qt::AlignTop, s);
+    ++drawCount_;
+}
+
+} // namespace kap

@@ -1,0 +1,44 @@
+#pragma once
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+#include "core/Colour.h"
+
+namespace kap {
+
+// The persistent drawing surface of a unit screen, addressed in the
+// screen's drawing units. What is drawn stays until cleared. The same units
+// cover the enlarged window in the 1024×768 layout.
+class DrawingSurface {
+public:
+    // Horizontal and vertical size of one drawing unit in twips of the
+    // 800×600 layout.
+    static constexpr double kUnitX = 0.3429415;
+    static constexpr double kUnitXNarrow = 0.3011111;
+    static constexpr double kUnitY = 0.295579;
+
+    DrawingSurface() = default;
+    DrawingSurface(QSize pixels, double unitXTwips, double factor);
+
+    QPointF toPx(double x, double y) const;
+    QPointF toUnits(QPointF px) const;
+    double unitXTwips() const { return unitX_; }
+
+    void clear();
+    void fillRect(double x1, double y1, double x2, double y2, Colour c);
+    void line(double x1, double y1, double x2, double y2, Colour c, int width = 1, bool dotted = false);
+    void point(double x, double y, Colour c);
+    void text(double x, double y, const QString& s, double pt, Colour c, bool bold = false);
+
+    const QImage& image() const { return image_; }
+    int drawCount() const { return drawCount_; }
+
+private:
+    QImage image_;
+    double unitX_ = kUnitX;
+    double factor_ = 1.0;
+    int drawCount_ = 0;
+};
+
+} // namespace kap

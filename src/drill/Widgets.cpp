@@ -1,0 +1,137 @@
+#include "drill/Widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kap {
+
+KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
+    picture_ = pm;
+    meaning_ = meaning;
+    if (!meaning.isEmpty()) {
+        setAccessibleName(meaning);
+        if (pm.isNull()) setText(meaning); // a missing picture still says what the button does
+    }
+    update();
+}
+
+void KButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect r = rect();
+    QColor bg = property("kapBack").isValid() ? toQColor(property("kapBack").toUInt())
+                                               : palette().color(QPalette::Button);
+    p.fillRect(r, bg);
+    const bool down = isDown();
+    // bevel
+    QColor light = bg.lighter(150), dark = bg.darker(170);
+    p.setPen(down ? dark : light);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(down ? light : dark);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(QColor(0, 0, 0));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    QRect inner = r.adjusted(2, 2, -2, -2);
+    if (down) inner.translate(1, 1);
+    if (!picture_.isNull()) {
+        QSize s = picture_.size().scaled(inner.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(0, 0), s);
+        target.moveCenter(inner.center());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!isEnabled()) p.setOpacity(0.4);
+        p.drawPixmap(target, picture_);
+        return;
+    }
+    QColor fg = property("kapFore").isValid() ? toQColor(property("kapFore").toUInt()) : QColor(0, 0, 0);
+    if (!isEnabled()) fg = QColor(128, 128, 128);
+    p.setPen(fg);
+    p.setFont(font());
+    p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text());
+}
+
+KShape::KShape(bool rounded, QWidget* parent) : QWidget(parent), rounded_(rounded) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void KShape::setFillColour(Colour c) {
+    fill_ = c;
+    update();
+}
+void KShape::setFillStyle(Fill f) {
+    style_ = f;
+    update();
+}
+void KShape::setBorder(std::optional<Colour> c, int width) {
+    border_ = c;
+    borderWidth_ = width;
+    update();
+}
+
+void KShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, rounded_);
+    const int bw = border_ ? borderWidth_ : 0;
+    QRectF r = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+    QPainterPath path;
+    if (rounded_) {
+        double rad = std::min(r.width(), r.height()) / 6.0;
+        path.addRoundedRect(r, rad, rad);
+    } else {
+        path.addRect(r);
+    }
+    const QColor c = toQColor(fill_);
+    switch (style_) {
+    case Fill::Solid: p.fillPath(path, c); break;
+    case Fill::Hatch:
+        p.fillPath(path, QColor(192, 192, 192));
+        p.fillPath(path, QBrush(c, Qt::BDiagPattern));
+        break;
+    case Fill::Stripes:
+        p.fillPath(path, c.lighter(115));
+        p.fillPath(path, QBrush(c.darker(115), Qt::BDiagPattern));
+        break;
+    case Fill::None: break;
+    }
+    if (border_) {
+        QPen pen(toQColor(*border_));
+        pen.setWidth(bw);
+        p.setPen(pen);
+        p.drawPath(path);
+    }
+}
+
+KImage::KImage(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void KImage::setPicture(const QPixmap& pm, const QString& meaning) {
+    setAccessibleName(meaning);
+    if (pm.isNull()) {
+        setText(meaning);
+        setFrameShape(QFrame::Box);
+    } else {
+        setPixmap(pm.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+void KImage::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+KBox::KBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void KBox::mouseMoveEvent(QMouseEvent* e) { Q_EMIT pointerMoved(e->position().toPoint()); }
+
+void KBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (property("kapBack").isValid()) p.fillRect(rect(), toQColor(property("kapBack").toUInt()));
+}
+
+} // namespace kap

@@ -1,0 +1,81 @@
+#pragma once
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include "drill/Layout.h"
+
+namespace kap {
+
+// A graphical command button: its back colour shows; it carries a picture
+// or, without one, its caption.
+class KButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit KButton(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& pm, const QString& meaning);
+    const QPixmap& picture() const { return picture_; }
+    QString meaning() const { return meaning_; }
+    QSize sizeHint() const override { return size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPixmap picture_;
+    QString meaning_;
+};
+
+// A filled rectangle or rounded rectangle drawn above the form's surface.
+class KShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit KShape(bool rounded, QWidget* parent = nullptr);
+    void setFillColour(Colour c);
+    Colour fillColour() const { return fill_; }
+    void setFillStyle(Fill f);
+    void setBorder(std::optional<Colour> c, int width);
+    std::optional<Colour> borderColour() const { return border_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool rounded_;
+    Colour fill_ = 0xFFFFFF;
+    Fill style_ = Fill::Solid;
+    std::optional<Colour> border_;
+    int borderWidth_ = 1;
+};
+
+// A picture box that reacts to clicks; without its picture it shows its
+// meaning as a caption.
+class KImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit KImage(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& pm, const QString& meaning);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A container (the banner box) that reports pointer moves over it.
+class KBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit KBox(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void pointerMoved(QPoint pos);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+};
+
+} // namespace kap

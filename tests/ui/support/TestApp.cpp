@@ -1,0 +1,54 @@
+#include "support/TestApp.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include "drill/Layout.h"
+
+namespace kaptest {
+
+std::filesystem::path TestApp::assetDir() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "kaperon6";
+}
+
+TestApp::TestApp() {
+    kap::Workdir wd{std::filesystem::path(dir.path().toStdString())};
+    kap::prepareWorkdir(wd, assetDir());
+    auto r = std::make_unique<kap::ScriptedRandom>();
+    rng = r.get();
+    auto m = std::make_unique<kap::RecordingMidiOut>();
+    midi = m.get();
+    app = std::make_unique<kap::App>(wd, std::move(r), std::move(m));
+    app->chime().setNoteLength(std::chrono::milliseconds(0));
+    app->inform = [this](QWidget*, const QString&, const QString& text) { messages << text; };
+    app->askYesNo = [this](QWidget*, const QString&, const QString& text) {
+        questions << text;
+        return answerYes;
+    };
+    app->quit = [this] { ++quits; };
+}
+
+kap::Workdir TestApp::workdir() const { return kap::Workdir{std::filesystem::path(dir.path().toStdString())}; }
+
+QWidget* find(QWidget* screen, const QString& name) {
+    if (!screen) return nullptr;
+    if (screen->objectName() == name) return screen;
+    return screen->findChild<QWidget*>(name);
+}
+
+bool click(QWidget* screen, const QString& name) {
+    auto* b = qobject_cast<QAbstractButton*>(find(screen, name));
+    if (!b || !b->isVisibleTo(screen) || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+QString textOf(QWidget* screen, const QString& name) { return kap::controlText(find(screen, name)); }
+
+bool visible(QWidget* screen, const QString& name) {
+    QWidget* w = find(screen, name);
+    return w && w->isVisibleTo(screen);
+}
+
+} // namespace kaptest

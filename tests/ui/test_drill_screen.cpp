@@ -1,0 +1,230 @@
+// The drill framework on the speed unit: opening, mode bar, start/next,
+// verdicts, chimes, counting, grid, bars, pointer, colour schemes.
+#include <QImage>
+#include <QTest>
+
+#include "core/RatingBars.h"
+#include "drill/DrillScreen.h"
+#include "drill/Layout.h"
+#include "support/TestApp.h"
+
+using namespace kaptest;
+
+namespace {
+
+// Presses the pad keys for a number written like "120" or "3.5".
+void type(kap::DrillScreen* s, const QString& number) {
+    for (QChar ch : number) {
+        const QString key = ch == '.' ? "Command4(10)" : QString("Command4(%1)").arg(ch.digitValue());
+        QVERIFY2(click(s, key), qPrintable("pad key not clickable: " + key));
+    }
+}
+
+} // namespace
+
+class TestDrillScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestApp> t;
+
+    kap::DrillScreen* open() {
+        t->rng->push({1, 1}); // the two character-frame draws of the opening
+        t->app->openUnit(12);
+        return qobject_cast<kap::DrillScreen*>(t->current());
+    }
+
+private Q_SLOTS:
+    void init() { t = std::make_unique<TestApp>(); t->app->state().RecordMode = 1; }
+    void cleanup() { t.reset(); }
+
+    void opensInRandomModeWithStartButton() {
+        t->app->state().PupilName = "たろう";
+        auto* s = open();
+        QVERIFY(s);
+        QCOMPARE(s->objectName(), QString("Form12"));
+        QCOMPARE(s->windowTitle(), QString("速さ　　　たろう"));
+        for (const char* n : {"Command16(0)", "Command16(1)", "Command16(2)", "Command16(3)", "Command22", "Shape3", "Command1"})
+            QVERIFY2(visible(s, n), n);
+        for (const char* n : {"Label3", "Label4", "Command4(0)", "Command13", "Command14", "Command10", "Text2", "Text3"})
+            QVERIFY2(!visible(s, n), n);
+        QCOMPARE(kap::backColour(find(s, "Command22")), kap::Colour(0x0080C0FF));
+        QCOMPARE(kap::backColour(find(s, "Shape3")), kap::Colour(0x0080C0FF));
+        QCOMPARE(kap::backColour(find(s, "Command16(0)")), kap::Colour(0x00C0C0C0));
+        QCOMPARE(find(s, "Command1")->accessibleName(), QString("スタート"));
+        QCOMPARE(t->midi->opens, 1);
+        // grid headers carry the mode names
+        QCOMPARE(textOf(s, "Label1(3)"), QString("基本"));
+        QCOMPARE(textOf(s, "Label1(6)"), QString("時間"));
+    }
+
+    void questionFlowFirstTryRight() {
+        auto* s = open();
+        // random mode draws mode 1; kind 1, v = 40, t = 3
+        t->rng->push({1, 1, 40, 3});
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(s->windowTitle(), QString("速さ　　1問目　　　　"));
+        QCOMPARE(textOf(s, "Label6"), QString("　120ｋｍを3時間で走る自動車は時速何ｋｍですか。 "));
+        QVERIFY(!visible(s, "Command1"));
+        QVERIFY(!visible(s, "Command16(0)"));
+        QVERIFY(!visible(s, "Shape3"));
+        QVERIFY(visible(s, "Command4(10)"));
+        QVERIFY(!visible(s, "Command13"));
+        QCOMPARE(kap::backColour(find(s, "Label4")), kap::Colour(0x00C0E0FF)); // random tint
+        type(s, "40");
+        QCOMPARE(textOf(s, "Label4"), QString("40"));
+        QVERIFY(visible(s, "Command13"));
+        QVERIFY(visible(s, "Command14"));
+        QVERIFY(click(s, "Command13"));
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        QVERIFY(visible(s, "Text2"));
+        QCOMPARE(kap::foreColour(find(s, "Text2")), kap::Colour(0x00C0C000));
+        QVERIFY(visible(s, "Command1"));
+        QCOMPARE(find(s, "Command1")->accessibleName(), QString("次へ"));
+        QVERIFY(visible(s, "Command16(2)"));
+        QVERIFY(!visible(s, "Command4(3)"));
+        QVERIFY(visible(s, "Text3"));
+        QCOMPARE(textOf(s, "Text3"), QString("120÷3＝40"));
+        QCOMPARE(textOf(s, "Text9"), QString("答え　時速40ｋｍ"));
+        QCOMPARE(kap::foreColour(find(s, "Text3")), kap::Colour(0x00C0E0FF));
+        // the correct chime: keys 84 and 80
+        QCOMPARE(t->midi->messages, (std::vector<uint32_t>{0x007F5490, 0x00005490, 0x007F5090, 0x00005090}));
+        const auto& st = t->app->state().statsOfForm(12);
+        QCOMPARE(st.Attempts[2], int16_t(1));
+        QCOMPARE(st.Corrects[2], int16_t(1));
+        QCOMPARE(textOf(s, "Text6(1)"), QString("1"));
+        QCOMPARE(textOf(s, "Text7(1)"), QString("1"));
+        QCOMPARE(textOf(s, "Text8(1)"), QString("100"));
+        QCOMPARE(textOf(s, "Text8(0)"), QString(""));
+        // a second check cannot count the question again
+        QVERIFY(!click(s, "Command13"));
+        s->checkClick();
+        QCOMPARE(st.Attempts[2], int16_t(1));
+        QCOMPARE(s->state().SetAnswered, int16_t(1));
+    }
+
+    void wrongThenRight() {
+        auto* s = open();
+        QVERIFY(click(s, "Command16(3)")); // fixed mode 3 "時間"
+        QCOMPARE(kap::backColour(find(s, "Command16(3)")), kap::Colour(0x00FF8080));
+        QCOMPARE(kap::backColour(find(s, "Shape3")), kap::Colour(0x00FF8080));
+        t->rng->push({1, 50, 4});
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(textOf(s, "Label6"), QString("　時速50ｋｍで走る自動車が200ｋｍ進むのにかかる時間は何時間でしょう。 "));
+        QCOMPARE(kap::backColour(find(s, "Label4")), kap::Colour(0x00FFD0D0));
+        type(s, "5");
+        QVERIFY(click(s, "Command13"));
+        QCOMPARE(textOf(s, "Text2"), QString("×"));
+        QCOMPARE(kap::foreColour(find(s, "Text2")), kap::Colour(0x000000FF));
+        QCOMPARE(t->midi->messages, (std::vector<uint32_t>{0x007F4090, 0x00004090}));
+        QVERIFY(!visible(s, "Command13"));
+        QVERIFY(visible(s, "Command14"));
+        QCOMPARE(textOf(s, "Label4"), QString("5")); // the wrong entry stays until the next press
+        type(s, "4");
+        QCOMPARE(textOf(s, "Label4"), QString("4"));
+        QVERIFY(click(s, "Command13"));
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        const auto& st = t->app->state().statsOfForm(12);
+        QCOMPARE(st.Attempts[4], int16_t(1));
+        QCOMPARE(st.Corrects[4], int16_t(0));
+        QCOMPARE(textOf(s, "Text8(3)"), QString("0"));
+        QCOMPARE(s->state().VisitAfterWrong, int16_t(1));
+    }
+
+    void hintedQuestionCountsOnlyTheHint() {
+        auto* s = open();
+        QVERIFY(click(s, "Command16(2)"));
+        t->rng->push({2, 50, 10});
+        QVERIFY(click(s, "Command1"));
+        QVERIFY(click(s, "Command10"));
+        QVERIFY(visible(s, "Text1(0)"));
+        QCOMPARE(textOf(s, "Text1(0)"), QString("　１分間に500ｍ進むので、10分間にはその10倍進む。"));
+        QVERIFY(!visible(s, "Command10"));
+        type(s, "5000");
+        QVERIFY(click(s, "Command13"));
+        const auto& st = t->app->state().statsOfForm(12);
+        QCOMPARE(st.Attempts[3], int16_t(0));
+        QCOMPARE(s->state().VisitHints, int16_t(1));
+        QCOMPARE(s->state().SetFirstTry, int16_t(1)); // a hint does not matter for the set score
+        // the "今回" bar is all green: one hinted question only
+        QImage img = s->grab().toImage();
+        QPointF mid = s->surface().toPx(31600, 17000);
+        QColor c = img.pixelColor(mid.toPoint());
+        QCOMPARE(c.green(), 255);
+        QVERIFY(c.blue() >= 150 && c.red() >= 50);
+    }
+
+    void setOfTenIsRatedOnTheEleventhPress() {
+        t->app->state().QuestionCountOption = 1;
+        auto* s = open();
+        QVERIFY(click(s, "Command16(0)"));
+        for (int i = 0; i < 10; ++i) {
+            t->rng->push({6, 20}); // kind 6: the answer is a = 20
+            QVERIFY(click(s, "Command1"));
+            type(s, i < 8 ? "20" : "21");
+            QVERIFY(click(s, "Command13"));
+            if (i >= 8) {
+                type(s, "20");
+                QVERIFY(click(s, "Command13"));
+            }
+        }
+        QVERIFY(t->messages.isEmpty());
+        t->rng->push({6, 20});
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(t->messages, QStringList{"あといっぽ！　80点です"});
+        QCOMPARE(s->windowTitle(), QString("速さ　　11問目　　　　"));
+    }
+
+    void pointerShowsModeBarAndBanner() {
+        auto* s = open();
+        t->rng->push({1, 2, 30, 3});
+        QVERIFY(click(s, "Command1"));
+        QVERIFY(!visible(s, "Command22"));
+        s->formMouseMove(QPointF(1000, 3600));
+        QVERIFY(!visible(s, "Command22"));
+        s->formMouseMove(QPointF(1000, 3500));
+        QVERIFY(visible(s, "Command22"));
+        QVERIFY(visible(s, "Command16(3)"));
+        QVERIFY(visible(s, "Picture1"));
+        s->formMouseMove(QPointF(1000, 23001));
+        QVERIFY(!visible(s, "Picture1"));
+        s->formMouseMove(QPointF(1000, 23000));
+        QVERIFY(visible(s, "Picture1"));
+        s->bannerMouseMove(QPoint(5, 3));
+        QVERIFY(!visible(s, "Picture1"));
+    }
+
+    void colourSchemes_data() {
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("panel");
+        const int bg[9][3] = {{96, 128, 128}, {100, 100, 115}, {100, 85, 100}, {150, 170, 170}, {155, 155, 170},
+                              {185, 170, 155}, {175, 190, 175}, {160, 170, 180}, {185, 160, 170}};
+        const int panel[9][3] = {{0, 192, 192}, {128, 128, 192}, {192, 96, 192}, {96, 192, 192}, {144, 144, 192},
+                                 {224, 192, 128}, {160, 224, 160}, {144, 192, 240}, {224, 160, 192}};
+        for (int i = 0; i < 9; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i << QColor(bg[i][0], bg[i][1], bg[i][2])
+                                                          << QColor(panel[i][0], panel[i][1], panel[i][2]);
+    }
+    void colourSchemes() {
+        QFETCH(int, scheme);
+        QFETCH(QColor, background);
+        QFETCH(QColor, panel);
+        t->app->state().ColourScheme = int16_t(scheme);
+        auto* s = open();
+        QImage img = s->grab().toImage();
+        QCOMPARE(img.pixelColor(s->width() - 4, 60), background);  // the form
+        QWidget* p = find(s, "Shape1");
+        QCOMPARE(img.pixelColor(p->geometry().center().x() + 140, p->geometry().bottom() - 6), panel);
+        QCOMPARE(kap::backColour(find(s, "Picture1")), kap::fromQColor(background));
+    }
+
+    void menuPictureClosesOutputAndShowsMenu() {
+        auto* s = open();
+        s->menuPictureClick();
+        QCOMPARE(t->midi->closes, 1);
+        QCOMPARE(t->current()->objectName(), QString("Form2"));
+    }
+};
+
+QTEST_MAIN(TestDrillScreen)
+#include "test_drill_screen.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+// One picture to be written into the picture folder.
+struct Picture {
+    QString fileName;  // e.g. "77.gif", "ＯＫ１.gif"
+    QImage image;      // ARGB32, see-through outside the key face
+};
+
+// Pixel sizes of the pictures. They are twice the size of their controls in
+// the 1024×768 layout and keep the exact aspect ratio of those controls:
+// pad keys 732×612 twips (61:51), wide buttons 1572×612 twips (131:51),
+// menu and usage pictures 2:1.
+inline constexpr int kKeyWidth = 122, kKeyHeight = 102;
+inline constexpr int kWideWidth = 262, kWideHeight = 102;
+inline constexpr int kImageWidth = 300, kImageHeight = 150;
+
+// The Japanese font family all texts are drawn in.
+inline constexpr const char* kFontFamily = "IPAGothic";
+
+// Paints every picture: the ten digit keys, the decimal point key, the five
+// command buttons and the menu and usage pictures (18 in all).
+std::vector<Picture> paintAllPictures();

@@ -1,0 +1,84 @@
+// makepics OUTDIR
+//
+// Paints the button pictures of the drill screens and writes them as GIF
+// files into OUTDIR. Every file is read back afterwards; a picture that cannot
+// be read, or reads back with a different size, fails the run.
+//
+// Run it on the offscreen platform: QT_QPA_PLATFORM=offscreen makepics OUTDIR
+
+#include "GifWriter.h"
+#include "Pictures.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstdio>
+
+namespace {
+
+void complain(const QString& message)
+{
+    std::fprintf(stderr, "makepics: %s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        complain(QStringLiteral("usage: makepics OUTDIR"));
+        return 2;
+    }
+    const QDir outDir(args.at(1));
+    if (!QDir().mkpath(outDir.path())) {
+        complain(QStringLiteral("cannot create %1").arg(outDir.path()));
+        return 1;
+    }
+    if (!QImageReader::supportedImageFormats().contains("gif")) {
+        complain(QStringLiteral("this Qt cannot read GIF files, so the pictures cannot be checked"));
+        return 1;
+    }
+    if (!QFontDatabase::families().contains(QString::fromLatin1(kFontFamily))) {
+        complain(QStringLiteral("font family %1 is not installed (package fonts-ipafont-gothic)")
+                     .arg(QString::fromLatin1(kFontFamily)));
+        return 1;
+    }
+
+    const std::vector<Picture> pictures = paintAllPictures();
+    for (const Picture& picture : pictures) {
+        const QString path = outDir.filePath(picture.fileName);
+        const IndexedImage indexed = quantise(picture.image, 256);
+        QString error;
+        if (!writeGif(indexed, path, &error)) {
+            complain(error);
+            return 1;
+        }
+    }
+
+    // Read every file back as the program will.
+    for (const Picture& picture : pictures) {
+        const QString path = outDir.filePath(picture.fileName);
+        QImageReader reader(path, "gif");
+        const QImage back = reader.read();
+        if (back.isNull()) {
+            complain(QStringLiteral("%1 cannot be read back: %2").arg(path, reader.errorString()));
+            return 1;
+        }
+        if (back.size() != picture.image.size()) {
+            complain(QStringLiteral("%1 reads back as %2×%3, expected %4×%5")
+                         .arg(path)
+                         .arg(back.width()).arg(back.height())
+                         .arg(picture.image.width()).arg(picture.image.height()));
+            return 1;
+        }
+    }
+    std::printf("makepics: %d pictures written to %s\n", int(pictures.size()),
+                outDir.path().toLocal8Bit().constData());
+    return 0;
+}
