@@ -52,7 +52,7 @@ void decimalPad(LayoutTable& t, const std::vector<int>& columns, const std::vect
         ControlSpec s = ctl(QString("Command4(%1)").arg(d), CtlKind::Button, x, y, w, h);
         s.picture = QString("%1%1.gif").arg(d);
         s.meaning = QString::fromUtf8(kDigitMeaning[d]);
-        s.text = QString::number(d);
+        s.text = s.meaning;
         s.fontPt = 18;
         s.bold = true;
         s.back = 0x00FFFFFF;

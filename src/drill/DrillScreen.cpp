@@ -46,6 +46,10 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     setProperty("kapBack", uint(sc.background));
     setBackColour(control("Picture1"), sc.background);
     setBackColour(control("Shape1"), sc.panel);
+    // the picture buttons stand on the answer panel: their corners take its colour
+    for (int i = 0; i <= 10; ++i) setBackColour(control(pad(i)), sc.panel);
+    for (const QString& n : {QString("Command1"), QString("Command13"), def_.retryButton, def_.hintButton})
+        setBackColour(control(n), sc.panel);
     buhen();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);

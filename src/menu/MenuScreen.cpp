@@ -1,24 +1,312 @@
 #include "menu/MenuScreen.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <cmath>
 
 #include "app/App.h"
+#include "drill/Widgets.h"
 
 namespace kap {
 
-// Minimal menu: the speed unit and the end button.
+namespace {
+
+const QString kCaption = "カペロン算数　小学６年生　　　メニュー　　　　　";
+constexpr Colour kFormColour = 0x00C0C0C0;
+
+// The unit buttons: index (= the unit screen it opens), caption, place.
+struct UnitButton {
+    int index;
+    const char* caption;
+    int left, top;
+    Colour back;
+};
+constexpr UnitButton kUnitButtons[16] = {
+    {7, "倍数・約数", 1080, 600, 0x0050F0F0},
+    {8, "約分・通分・逆数", 1080, 1440, 0x0060F0F0},
+    {9, "分数のたし算・ひき算", 1080, 2280, 0x0070F0F0},
+    {11, "分数のかけ算・わり算", 1080, 3120, 0x0080F0F0},
+    {5, "立方体", 1080, 3960, 0x0090F0F0},
+    {4, "展開図の平行・垂直", 1080, 4800, 0x00A0F0F0},
+    {6, "角柱・円柱", 1080, 5640, 0x00B0F0F0},
+    {15, "平均", 1080, 6480, 0x00C0F0F0},
+    {18, "単位量あたりの大小", 6360, 600, 0x0050F0F0},
+    {12, "速さ", 6360, 1440, 0x0060F0F0},
+    {16, "変わり方の表", 6360, 2280, 0x0070F0F0},
+    {3, "体積", 6360, 3120, 0x0080F0F0},
+    {17, "比例", 6360, 3960, 0x0090F0F0},
+    {10, "比", 6360, 4800, 0x00A0F0F0},
+    {19, "商と積の見積もり", 6360, 5640, 0x00B0F0F0},
+    {14, "全体を１と考える", 6360, 6480, 0x00C0F0F0},
+};
+
+constexpr Colour kSchemeButtonColours[9] = {0x00A0A040, 0x00805050, 0x00704070, 0x00C0C060, 0x00C09090,
+                                            0x0080C0E0, 0x00A0E0A0, 0x00F0C090, 0x00C0A0E0};
+
+// Fade coefficients (red, green, blue) of each colour scheme: the
+// background goes from RGB(190, 190, 190) to the scheme's unit background.
+constexpr int kFade[9][3] = {{94, 62, 62}, {90, 90, 75}, {90, 105, 90}, {40, 20, 20}, {35, 35, 20},
+                             {5, 20, 35},  {15, 0, 15},  {30, 20, 10},  {5, 30, 20}};
+
+QString unitName(int i) { return QString("Command2(%1)").arg(i); }
+QString optionName(int i) { return QString("Option1(%1)").arg(i); }
+QString schemeName(int i) { return QString("Command4(%1)").arg(i); }
+
+ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
+    ControlSpec s;
+    s.name = name;
+    s.kind = kind;
+    s.left = l;
+    s.top = t;
+    s.width = w;
+    s.height = h;
+    return s;
+}
+
+LayoutTable menuLayout() {
+    LayoutTable t;
+    for (const UnitButton& u : kUnitButtons) {
+        ControlSpec b = at(unitName(u.index), CtlKind::Button, u.left, u.top, 4692, 612);
+        b.text = QString::fromUtf8(u.caption);
+        b.fontPt = 14.25;
+        b.bold = true;
+        b.back = u.back;
+        t.push_back(b);
+    }
+
+    ControlSpec frame = at("Frame1", CtlKind::Frame, 1080, 7800, 3252, 612);
+    frame.text = "問題数";
+    frame.bold = true;
+    frame.back = kFormColour;
+    frame.scale = ScaleRule::PlaceOnly;
+    t.push_back(frame);
+    const struct {
+        const char* text;
+        int left, width;
+    } options[3] = {{"無制限", 240, 972}, {"１０問", 1320, 732}, {"２０問", 2280, 732}};
+    for (int i = 0; i < 3; ++i) {
+        ControlSpec o = at(optionName(i), CtlKind::Option, options[i].left, 240, options[i].width, 180);
+        o.text = QString::fromUtf8(options[i].text);
+        o.family = kPGothic;
+        o.back = kFormColour;
+        o.parent = "Frame1";
+        t.push_back(o);
+    }
+
+    ControlSpec label = at("Label1", CtlKind::Label, 6240, 7560, 1215, 375);
+    label.text = "色設定";
+    label.fontPt = 18;
+    label.bold = true;
+    t.push_back(label);
+
+    for (int i = 0; i < 9; ++i) {
+        ControlSpec b = at(schemeName(i), CtlKind::Button, 5160 + 360 * i, 7920, 375, 495);
+        b.fontPt = 8.25;
+        b.bold = true;
+        b.back = kSchemeButtonColours[i];
+        t.push_back(b);
+    }
+
+    ControlSpec end = at("Command1", CtlKind::Button, 9480, 7560, 1572, 612);
+    end.text = "終わり";
+    end.fontPt = 16.5;
+    end.bold = true;
+    end.back = 0x0050F0F0;
+    t.push_back(end);
+
+    ControlSpec banner = at("Text1", CtlKind::TextBox, 5880, 3120, 348, 720);
+    banner.fontPt = 7.5;
+    banner.bold = true;
+    banner.back = 0x00FFC050;
+    banner.fore = 0x00000000;
+    banner.align = Qt::AlignCenter;
+    banner.border = true;
+    banner.visible = false;
+    t.push_back(banner);
+    return t;
+}
+
+} // namespace
+
+QRect OpeningFrame::pixels() const {
+    return QRect(twipsToPx(left, 1.0), twipsToPx(top, 1.0), twipsToPx(width, 1.0), twipsToPx(height, 1.0));
+}
+
+OpeningFrame openingFrame(int s, double L, double T, int scheme) {
+    OpeningFrame f;
+    f.left = L - (L - 1080) * s / 6;
+    f.width = 4692 + 5300.0 * s / 6;
+    f.top = T - (T - 3120) * s / 6;
+    f.height = 612 + 200.0 * s / 6;
+    if (scheme >= 0 && scheme <= 8) {
+        int c[3];
+        for (int i = 0; i < 3; ++i) c[i] = int(std::nearbyint(190 - double(s) * kFade[scheme][i] / 6));
+        f.form = rgb(c[0], c[1], c[2]);
+    }
+    return f;
+}
+
 MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
     setObjectName("Form2");
-    setWindowTitle("カペロン算数　小学６年生　　　メニュー　　　　　" + QString::fromStdString(app.state().PupilName));
-    setFixedSize(805, 562);
-    auto* speed = new QPushButton("速さ", this);
-    speed->setObjectName("Command2(12)");
-    speed->setGeometry(424, 96, 313, 41);
-    connect(speed, &QPushButton::clicked, this, [this] { app_.openUnit(12); });
-    auto* end = new QPushButton("終わり", this);
-    end->setObjectName("Command1");
-    end->setGeometry(632, 504, 105, 41);
-    connect(end, &QPushButton::clicked, this, [this] { app_.endProgram(); });
+    setMouseTracking(true);
+    const double factor = app.layoutFactor();
+    // kaizou: the window and the controls at the layout's size
+    setFixedSize(twipsToPx(kFormClientTwipsW, factor), twipsToPx(kFormClientTwipsH, factor));
+    QFont f(kGothic);
+    f.setPixelSize(pointsToPx(9, 1.0));
+    setFont(f);
+    setProperty("kapBack", uint(kFormColour));
+
+    LayoutBuilder builder(this, factor, app.pictureDir());
+    controls_ = builder.build(menuLayout());
+
+    for (const UnitButton& u : kUnitButtons) {
+        auto* b = qobject_cast<QAbstractButton*>(control(unitName(u.index)));
+        const int i = u.index;
+        b->setProperty("kapUnit", i);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        // a unit whose screen is not there yet cannot be chosen
+        b->setEnabled(App::unit(i) != nullptr);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { unitButtonClick(i); });
+    }
+    for (int i = 0; i < 3; ++i)
+        if (auto* o = qobject_cast<QRadioButton*>(control(optionName(i))))
+            connect(o, &QAbstractButton::toggled, this, [this, i](bool on) {
+                if (on) optionClick(i);
+            });
+    for (int i = 0; i < 9; ++i)
+        if (auto* b = qobject_cast<QAbstractButton*>(control(schemeName(i))))
+            connect(b, &QAbstractButton::clicked, this, [this, i] { colourClick(i); });
+    if (auto* b = qobject_cast<QAbstractButton*>(control("Command1")))
+        connect(b, &QAbstractButton::clicked, this, &MenuScreen::endClick);
+
+    timer1_.setInterval(10);
+    timer2_.setInterval(500);
+    connect(&timer1_, &QTimer::timeout, this, &MenuScreen::timer1Tick);
+    connect(&timer2_, &QTimer::timeout, this, &MenuScreen::timer2Tick);
+
+    // Form_Load
+    const AppState& st = app.state();
+    setWindowTitle(kCaption + QString::fromStdString(st.PupilName));
+    const int count = st.QuestionCountOption;
+    if (auto* o = qobject_cast<QRadioButton*>(control(optionName(count >= 0 && count <= 2 ? count : 0))))
+        o->setChecked(true);
+    AnimationStep = 0;
+    fonts();
+    markColour(st.ColourScheme);
+}
+
+void MenuScreen::markColour(int index) {
+    for (int i = 0; i < 9; ++i) setControlText(control(schemeName(i)), i == index ? "○" : "");
+}
+
+void MenuScreen::unitButtonClick(int index) {
+    if (!App::unit(index)) return;
+    SelectedUnit = int16_t(index);
+    timer1_.start();
+}
+
+void MenuScreen::unitButtonMouseMove(int index) {
+    if (HoverIndex != index) {
+        fonts();
+        setFontPoints(control(unitName(index)), app_.state().ResolutionMode == 2 ? 26.25 : 21);
+    }
+    HoverIndex = int16_t(index);
+}
+
+void MenuScreen::formMouseMove() {
+    if (HoverIndex != 0) fonts();
+    HoverIndex = 0;
+}
+
+void MenuScreen::fonts() {
+    const bool large = app_.state().ResolutionMode == 2;
+    const double hovered = large ? 26.25 : 21, normal = large ? 17.5 : 14;
+    for (const UnitButton& u : kUnitButtons) {
+        QWidget* b = control(unitName(u.index));
+        if (fontPoints(b) == hovered) setFontPoints(b, normal);
+    }
+}
+
+void MenuScreen::optionClick(int index) { app_.state().QuestionCountOption = int16_t(index); }
+
+void MenuScreen::colourClick(int index) {
+    app_.state().ColourScheme = int16_t(index);
+    markColour(index);
+}
+
+void MenuScreen::endClick() { app_.endProgram(); }
+
+void MenuScreen::timer1Tick() {
+    const int s = AnimationStep;
+    QWidget* chosen = control(unitName(SelectedUnit));
+    QWidget* banner = control("Text1");
+    if (!chosen || !banner) return;
+    banner->setVisible(true);
+    banner->raise();
+    if (s == 0) {
+        chosen->setVisible(false);
+        control("Frame1")->setVisible(false);
+        for (int i = 0; i < 3; ++i) control(optionName(i))->setVisible(false);
+        for (const UnitButton& u : kUnitButtons) control(unitName(u.index))->setVisible(false);
+        control("Command1")->setVisible(false);
+        for (int i = 0; i < 9; ++i) control(schemeName(i))->setVisible(false);
+        control("Label1")->setVisible(false);
+    }
+    // the button's place as it stands on this layout, in twips
+    const OpeningFrame fr =
+        openingFrame(s, chosen->x() * kTwipsPerPixel, chosen->y() * kTwipsPerPixel, app_.state().ColourScheme);
+    banner->setGeometry(fr.pixels());
+    setBackColour(banner, backColour(chosen));
+    if (fr.form) {
+        setProperty("kapBack", uint(*fr.form));
+        setBackColour(control("Frame1"), *fr.form);
+        for (int i = 0; i < 3; ++i) setBackColour(control(optionName(i)), *fr.form);
+        update();
+    }
+    AnimationStep = int16_t(s + 1);
+    if (s == 6) {
+        timer1_.stop();
+        timer2_.start();
+        setFontPoints(banner, 36);
+        setControlText(banner, controlText(chosen));
+    }
+}
+
+void MenuScreen::timer2Tick() {
+    timer1_.stop();
+    timer2_.stop();
+    app_.openUnit(SelectedUnit); // shows the unit screen; this menu goes away
+}
+
+void MenuScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(backColour(this)));
+}
+
+void MenuScreen::mouseMoveEvent(QMouseEvent* e) {
+    // moves over a control reach the form too; only the bare background counts
+    if (!childAt(e->position().toPoint())) formMouseMove();
+}
+
+bool MenuScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        const QVariant unit = watched->property("kapUnit");
+        if (unit.isValid()) unitButtonMouseMove(unit.toInt());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuScreen::closeEvent(QCloseEvent* e) {
+    // closing the window by its frame ends the program like "終わり"
+    timer1_.stop();
+    timer2_.stop();
+    e->accept();
+    endClick();
 }
 
 } // namespace kap
