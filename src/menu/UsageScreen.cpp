@@ -1,20 +1,134 @@
 #include "menu/UsageScreen.h"
 
-#include <QPushButton>
+#include <QCloseEvent>
+#include <QLabel>
 
 #include "app/App.h"
+#include "core/HelpText.h"
+#include "drill/Widgets.h"
 
 namespace kap {
 
-// Minimal usage screen: the way back.
+namespace {
+
+// Caption of Label2 in the design; a topic without a title keeps it.
+const char* const kDesignTitle = "使い方の　説明";
+
+ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
+    ControlSpec s;
+    s.name = name;
+    s.kind = kind;
+    s.left = l;
+    s.top = t;
+    s.width = w;
+    s.height = h;
+    return s;
+}
+
+// Controls in twips of the 800×600 layout.
+LayoutTable usageLayout() {
+    LayoutTable t;
+
+    ControlSpec title = at("Label2", CtlKind::Label, 360, 240, 5052, 492);
+    title.text = kDesignTitle;
+    title.fontPt = 20.25;
+    title.back = 0x00E0E0E0;
+    title.fore = 0x00FF0000;
+    title.align = Qt::AlignLeft | Qt::AlignVCenter;
+    t.push_back(title);
+
+    ControlSpec text = at("Label1", CtlKind::Label, 360, 840, 11412, 7092);
+    text.fontPt = 11.25;
+    text.bold = true;
+    text.back = 0x00E0E0E0;
+    text.fore = 0x00000000;
+    text.wrap = true;
+    text.align = Qt::AlignLeft | Qt::AlignTop;
+    t.push_back(text);
+
+    // The designed top (8160) would leave most of the button below the
+    // bottom edge of the window (8430 twips inside); it is lifted just
+    // enough to show whole, over the empty lower right corner of the text.
+    constexpr int kButtonH = 612;
+    constexpr int kBottomGap = 60;
+    ControlSpec back = at("Command1", CtlKind::Button, 10320, kFormClientTwipsH - kButtonH - kBottomGap, 1452, kButtonH);
+    back.text = "戻る";
+    back.fontPt = 14.25;
+    back.back = 0x0050F0F0;
+    back.fore = 0x00000000;
+    t.push_back(back);
+    return t;
+}
+
+} // namespace
+
+QString UsageScreen::topicTitle(int topic) {
+    switch (topic) {
+    case 1: return "成績データについて";
+    case 3: return "体積";
+    case 4: return "展開図の平行・垂直";
+    case 5: return "立方体";
+    case 6: return "角柱・円柱";
+    case 7: return "倍数・約数";
+    case 8: return "約分・通分・逆数";
+    case 9: return "分数のたし算・ひき算";
+    case 10: return "比";
+    case 11: return "分数のかけ算・わり算";
+    case 12: return "速さ";
+    case 14: return "全体を１と考える";
+    case 15: return "平均";
+    case 16: return "変わり方の表";
+    case 17: return "比例";
+    case 18: return "単位量あたりの大小";
+    case 19: return "商と積の見積もり";
+    default: return {};
+    }
+}
+
+QString UsageScreen::notFoundText() { return "説明の文章が見つかりませんでした。"; }
+
 UsageScreen::UsageScreen(App& app) : QWidget(nullptr), app_(app) {
     setObjectName("Form13");
     setWindowTitle("使い方の　説明");
-    setFixedSize(805, 562);
-    auto* back = new QPushButton("戻る", this);
-    back->setObjectName("Command1");
-    back->setGeometry(688, 544, 97, 41);
-    connect(back, &QPushButton::clicked, this, [this] { app_.returnFromHelp(); });
+    // kaizou: window, Label1, Label2 and Command1 at the layout's size
+    const double factor = app.layoutFactor();
+    setFixedSize(twipsToPx(kFormClientTwipsW, factor), twipsToPx(kFormClientTwipsH, factor));
+    QFont f(kGothic);
+    f.setPixelSize(pointsToPx(9, factor));
+    setFont(f);
+    LayoutBuilder builder(this, factor, app.pictureDir());
+    controls_ = builder.build(usageLayout());
+
+    // the title of the topic
+    const int topic = app.state().HelpTopic;
+    const QString title = topicTitle(topic);
+    if (!title.isEmpty()) setControlText(control("Label2"), title);
+
+    // the text, item by item, each after a line break
+    const std::string fileName = "he6a" + std::to_string(topic) + ".txt";
+    const auto items = readHelpFile(app.workdir().se6a() / fileName);
+    const std::vector<std::string> shown =
+        items ? *items
+              : std::vector<std::string>{notFoundText().toStdString(), "（se6a/" + fileName + "）"};
+    setControlText(control("Label1"), QString::fromStdString(helpText(shown)));
+
+    // the colour scheme's background
+    setBackColour(this, schemeColours(app.state().ColourScheme).background);
+
+    if (auto* b = qobject_cast<QAbstractButton*>(control("Command1")))
+        connect(b, &QAbstractButton::clicked, this, &UsageScreen::back);
+}
+
+void UsageScreen::back() {
+    if (leaving_) return;
+    leaving_ = true;
+    app_.returnFromHelp();
+}
+
+void UsageScreen::closeEvent(QCloseEvent* e) {
+    // closing by the window frame goes back like "戻る"
+    e->ignore();
+    if (!leaving_) QMetaObject::invokeMethod(this, &UsageScreen::back, Qt::QueuedConnection);
 }
 
 } // namespace kap

@@ -20,6 +20,19 @@ void type(kap::DrillScreen* s, const QString& number) {
     }
 }
 
+enum class Shade { Green, Pink, Blue, None };
+
+// Which ramp colours a pixel of the bars: the blue ramp is full blue, the
+// green ramp full green, the pink ramp full red.
+Shade shadeAt(kap::DrillScreen* s, double x, double y) {
+    const QImage img = s->grab().toImage();
+    const QColor c = img.pixelColor(s->surface().toPx(x, y).toPoint());
+    if (c.blue() == 255 && c.red() < 255 && c.green() < 255) return Shade::Blue;
+    if (c.green() == 255 && c.red() < 255 && c.blue() < 255) return Shade::Green;
+    if (c.red() == 255 && c.green() < 255 && c.blue() >= 200) return Shade::Pink;
+    return Shade::None;
+}
+
 } // namespace
 
 class TestDrillScreen : public QObject {
@@ -216,6 +229,125 @@ private Q_SLOTS:
         QWidget* p = find(s, "Shape1");
         QCOMPARE(img.pixelColor(p->geometry().center().x() + 140, p->geometry().bottom() - 6), panel);
         QCOMPARE(kap::backColour(find(s, "Picture1")), kap::fromQColor(background));
+    }
+
+    void fourWaysOfAnsweringInOneVisit() {
+        auto* s = open();
+        QVERIFY(click(s, "Command16(0)"));
+        const auto& st = t->app->state().statsOfForm(12);
+        auto ask = [&](int a) {
+            t->rng->push({6, a}); // kind 6: the answer is a
+            QVERIFY(click(s, "Command1"));
+        };
+        auto answer = [&](const QString& v) {
+            type(s, v);
+            QVERIFY(click(s, "Command13"));
+        };
+        // before any question: no "今回" bar
+        QCOMPARE(shadeAt(s, 31600, 17000), Shade::None);
+
+        // 1. right at the first check
+        ask(20);
+        answer("20");
+        QCOMPARE(st.Attempts[1], int16_t(1));
+        QCOMPARE(st.Corrects[1], int16_t(1));
+        QCOMPARE(textOf(s, "Text6(0)"), QString("1"));
+        QCOMPARE(textOf(s, "Text8(0)"), QString("100"));
+        QCOMPARE(shadeAt(s, 31600, 11000), Shade::Blue);
+        QCOMPARE(shadeAt(s, 31600, 23000), Shade::Blue);
+        QCOMPARE(shadeAt(s, 33200, 11000), Shade::Blue);
+
+        // 2. hint, then right: counts only the hint
+        ask(30);
+        QVERIFY(click(s, "Command10"));
+        answer("30");
+        QCOMPARE(st.Attempts[1], int16_t(1));
+        QCOMPARE(s->state().VisitHints, int16_t(1));
+        QCOMPARE(shadeAt(s, 31600, 12000), Shade::Green);
+        QCOMPARE(shadeAt(s, 31600, 20000), Shade::Blue);
+
+        // 3. wrong, then right
+        ask(40);
+        answer("41");
+        QCOMPARE(textOf(s, "Text2"), QString("×"));
+        QVERIFY(click(s, "Command10")); // a hint after a wrong answer changes nothing
+        answer("40");
+        QCOMPARE(st.Attempts[1], int16_t(2));
+        QCOMPARE(st.Corrects[1], int16_t(1));
+        QCOMPARE(textOf(s, "Text8(0)"), QString("50"));
+        QCOMPARE(s->state().VisitAfterWrong, int16_t(1));
+        QCOMPARE(shadeAt(s, 31600, 11000), Shade::Pink);
+        QCOMPARE(shadeAt(s, 31600, 17000), Shade::Green);
+        QCOMPARE(shadeAt(s, 31600, 22000), Shade::Blue);
+
+        // 4. hint, then wrong, then right: counts only the hint
+        ask(50);
+        QVERIFY(click(s, "Command10"));
+        answer("5");
+        answer("50");
+        QCOMPARE(st.Attempts[1], int16_t(2));
+        QCOMPARE(textOf(s, "Text6(0)"), QString("2"));
+        QCOMPARE(textOf(s, "Text7(0)"), QString("1"));
+        QCOMPARE(textOf(s, "Text8(0)"), QString("50"));
+        QCOMPARE(s->state().VisitFirstTry, int16_t(1));
+        QCOMPARE(s->state().VisitAfterWrong, int16_t(1));
+        QCOMPARE(s->state().VisitHints, int16_t(2));
+        QCOMPARE(s->state().SetAnswered, int16_t(1)); // option 0 restarts the set at every question
+        // pink 10000..13500, green, blue 20500..24000
+        QCOMPARE(shadeAt(s, 31600, 11000), Shade::Pink);
+        QCOMPARE(shadeAt(s, 31600, 14500), Shade::Green);
+        QCOMPARE(shadeAt(s, 31600, 19500), Shade::Green);
+        QCOMPARE(shadeAt(s, 31600, 23000), Shade::Blue);
+        // "総合": 1 of 2 right, blue from 17000 down
+        QCOMPARE(shadeAt(s, 33200, 12000), Shade::Pink);
+        QCOMPARE(shadeAt(s, 33200, 20000), Shade::Blue);
+    }
+
+    void setContinuesAcrossVisits() {
+        t->app->state().QuestionCountOption = 1;
+        auto* s = open();
+        QVERIFY(click(s, "Command16(0)"));
+        auto one = [&](kap::DrillScreen* scr) {
+            t->rng->push({6, 11});
+            QVERIFY(click(scr, "Command1"));
+            type(scr, "11");
+            QVERIFY(click(scr, "Command13"));
+        };
+        for (int i = 0; i < 7; ++i) one(s);
+        s->menuPictureClick();
+        QCoreApplication::processEvents();
+        s = open();
+        QCOMPARE(s->windowTitle(), QString("速さ　　　")); // a new visit starts at question 0
+        QVERIFY(click(s, "Command16(0)"));
+        for (int i = 0; i < 3; ++i) one(s);
+        QVERIFY(t->messages.isEmpty());
+        t->rng->push({6, 11});
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(t->messages, QStringList{"おめでとう！　100点です"});
+        // "１０問" after 15 answered under "２０問": rated at the next start
+        t->app->state().QuestionCountOption = 2;
+        type(s, "11");
+        QVERIFY(click(s, "Command13"));
+        for (int i = 0; i < 14; ++i) one(s);
+        t->app->state().QuestionCountOption = 1;
+        t->rng->push({6, 11});
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(t->messages.size(), 2);
+        QCOMPARE(t->messages.last(), QString("おめでとう！　100点です"));
+    }
+
+    void windowsFontNamesRenderWithIpaGothic() {
+        auto* s = open();
+        QCOMPARE(find(s, "Label6")->font().family(), QString("ＭＳ ゴシック"));
+        QCOMPARE(QFontInfo(find(s, "Label6")->font()).family(), QString("IPAGothic"));
+        QCOMPARE(QFontInfo(QFont(kap::kPGothic)).family(), QString("IPAPGothic"));
+    }
+
+    void windowFrameCloseGoesBackToTheMenu() {
+        auto* s = open();
+        s->close();
+        QTRY_COMPARE(t->current()->objectName(), QString("Form2"));
+        QCOMPARE(t->midi->closes, 1);
     }
 
     void menuPictureClosesOutputAndShowsMenu() {
