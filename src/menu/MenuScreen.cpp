@@ -162,6 +162,11 @@ MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
 
     LayoutBuilder builder(this, factor, app.pictureDir());
     controls_ = builder.build(menuLayout());
+    // the frame's caption sits in its top edge, the options inside the line
+    if (QWidget* frame = control("Frame1"))
+        frame->setStyleSheet("QGroupBox#Frame1 { border: 1px solid #808080; margin-top: 6px; }"
+                             "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                             " left: 6px; padding: 0px 2px; }");
 
     for (const UnitButton& u : kUnitButtons) {
         auto* b = qobject_cast<QAbstractButton*>(control(unitName(u.index)));
@@ -192,9 +197,7 @@ MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
     // Form_Load
     const AppState& st = app.state();
     setWindowTitle(kCaption + QString::fromStdString(st.PupilName));
-    const int count = st.QuestionCountOption;
-    if (auto* o = qobject_cast<QRadioButton*>(control(optionName(count >= 0 && count <= 2 ? count : 0))))
-        o->setChecked(true);
+    if (auto* o = qobject_cast<QRadioButton*>(control(optionName(st.QuestionCountOption)))) o->setChecked(true);
     AnimationStep = 0;
     fonts();
     markColour(st.ColourScheme);

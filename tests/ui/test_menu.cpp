@@ -1,6 +1,7 @@
 // The menu: unit buttons, question count, colour schemes, hover sizes,
 // the opening animation, the hand-offs to the unit screens and back, the
 // end of the program and the 1024×768 layout.
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPointer>
 #include <QRadioButton>
@@ -114,6 +115,7 @@ private Q_SLOTS:
         QCOMPARE(kap::fontPoints(b), 14.25);
         QCOMPARE(b->font().pixelSize(), 19);
         QVERIFY(b->font().bold());
+        QCOMPARE(QFontInfo(b->font()).family(), QString("IPAGothic"));
         QCOMPARE(b->isEnabled(), kap::App::unit(index) != nullptr);
     }
 
@@ -137,6 +139,7 @@ private Q_SLOTS:
             QCOMPARE(textOf(s, option(i)), options[i]);
             QCOMPARE(o->geometry(), optionPlaces[i]);
             QCOMPARE(o->font().family(), QString("ＭＳ Ｐゴシック"));
+            QCOMPARE(QFontInfo(o->font()).family(), QString("IPAPGothic"));
         }
         QCOMPARE(textOf(s, "Label1"), QString("色設定"));
         QCOMPARE(find(s, "Label1")->geometry(), QRect(416, 504, 81, 25));
@@ -468,6 +471,9 @@ private Q_SLOTS:
             auto* s = qobject_cast<kap::MenuScreen*>(app.current());
             s->unitButtonMouseMove(12);
             s->grab().save(QString("/tmp/menu_layout%1.png").arg(layout));
+            // the bottom row, twice as large, to see the small print
+            const QRect bottom(0, s->height() - 70 * layout, s->width(), 70 * layout);
+            s->grab(bottom).scaled(bottom.size() * 2).save(QString("/tmp/menu_layout%1_bottom.png").arg(layout));
         }
     }
 };

@@ -187,6 +187,7 @@ private Q_SLOTS:
         QVERIFY(h);
         QCOMPARE(textOf(h, "Label1"), shown);
         QCOMPARE(find(h, "Label1")->accessibleName(), shown);
+        maybeSave(h, "usage-file-" + QString(QTest::currentDataTag()).replace(' ', '-'));
     }
 
     void missingOrUnreadableFile_data() {
@@ -207,6 +208,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(h, "Label2"), QString("速さ"));
         QCOMPARE(textOf(h, "Label1"), "\n" + kap::UsageScreen::notFoundText() + "\n（se6a/he6a12.txt）");
         QCOMPARE(kap::UsageScreen::notFoundText(), QString("説明の文章が見つかりませんでした。"));
+        maybeSave(h, directory ? "usage-unreadable" : "usage-missing");
         QVERIFY(click(h, "Command1"));
         QCOMPARE(t->current(), static_cast<QWidget*>(s));
         QCOMPARE(textOf(s, "Label4"), QString("4"));
