@@ -1,23 +1,449 @@
 #include "app/RecordsScreen.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "app/App.h"
+#include "core/RecordFile.h"
+#include "drill/Widgets.h"
 
 namespace kap {
 
-// Minimal records screen: learning without a record only.
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s8(const QString& s) { return s.toStdString(); }
+
+ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
+    ControlSpec s;
+    s.name = name;
+    s.kind = kind;
+    s.left = l;
+    s.top = t;
+    s.width = w;
+    s.height = h;
+    return s;
+}
+
+ControlSpec button(const QString& name, const QString& caption, int l, int t, int w, int h, double pt,
+                   Colour back = RecordsScreen::kButtonFace, bool visible = true) {
+    ControlSpec b = at(name, CtlKind::Button, l, t, w, h);
+    b.text = caption;
+    b.fontPt = pt;
+    b.bold = true;
+    b.back = back;
+    b.visible = visible;
+    return b;
+}
+
+ControlSpec panel(const QString& name, int l, int t, int w, int h, Colour fill) {
+    ControlSpec s = at(name, CtlKind::Shape, l, t, w, h);
+    s.back = fill;
+    s.borderColour = 0x00000000;
+    s.visible = false;
+    return s;
+}
+
+ControlSpec caption(const QString& name, const QString& text, int l, int t) {
+    ControlSpec s = at(name, CtlKind::Label, l, t, 1320, 372);
+    s.text = text;
+    s.fontPt = 12;
+    s.bold = true;
+    s.fore = 0x00FFFFFF;
+    s.visible = false;
+    return s;
+}
+
+ControlSpec numberBox(const QString& name, int l, int t) {
+    ControlSpec s = at(name, CtlKind::NumberBox, l, t, 1932, 372);
+    s.fontPt = 12;
+    s.back = 0x00FFFFFF;
+    s.fore = 0x00000000;
+    s.visible = false;
+    return s;
+}
+
+ControlSpec nameLabel(const QString& name, int l, int t) {
+    ControlSpec s = at(name, CtlKind::Label, l, t, 2520, 372);
+    s.fontPt = 12;
+    s.bold = true;
+    s.back = 0x00FFFFFF;
+    s.fore = 0x00000000;
+    s.border = true;
+    s.visible = false;
+    return s;
+}
+
+constexpr int kOkW = 1452, kOkH = 612;  // "ＯＫ" and "キャンセル"
+constexpr int kSmallW = 612, kSmallH = 372; // "OK" beside a box
+constexpr int kWideW = 4092, kWideH = 612;
+
+// Places in twips of the 800×600 layout; the screen stays at that size.
+LayoutTable recordsLayout() {
+    LayoutTable t;
+    // panels first: their controls and the panel buttons lie above them
+    t.push_back(panel("Shape1", 360, 960, 4335, 3255, 0x00C0C000));
+    t.push_back(panel("Shape2", 4800, 960, 4335, 3375, 0x00C000C0));
+    t.push_back(panel("Shape3", 360, 4440, 4332, 3372, 0x000040C0));
+    t.push_back(panel("Shape4", 4800, 4440, 4332, 3372, 0x0000C000));
+
+    t.push_back(button("Command4", "成績データを利用して学習", 480, 1200, kWideW, kWideH, 12, 0x00FFFFC0));
+    t.push_back(button("Command5", "成績データなしで学習", 4920, 1200, kWideW, kWideH, 12, 0x00FFC0FF));
+    t.push_back(button("Command9", "成績データの新規作成", 480, 4680, kWideW, kWideH, 12, 0x00C0E0FF));
+    t.push_back(button("Command6", "成績データの消去", 4920, 4680, kWideW, kWideH, 12, 0x00C0FFC0));
+    t.push_back(button("Command19", "説明", 5400, 120, 1572, 612, 12));
+    t.push_back(button("Command3", "終了", 7200, 120, 1572, 612, 12));
+
+    ControlSpec frame = at("Label3", CtlKind::Label, 9240, 960, 1575, 1815);
+    frame.text = "解像度";
+    frame.fontPt = 10.5;
+    frame.bold = true;
+    frame.back = 0x00C0FFFF;
+    frame.fore = 0x00000000;
+    frame.border = true;
+    frame.align = Qt::AlignHCenter | Qt::AlignTop;
+    t.push_back(frame);
+    t.push_back(button("Command20(0)", "800×600", 9240, 1440, 1575, 495, 10.5));
+    t.push_back(button("Command20(1)", "1024×768", 9240, 2160, 1575, 495, 10.5));
+
+    // learning with a record
+    t.push_back(caption("Label011", "ばんごう", 480, 2160));
+    t.push_back(numberBox("Text2", 1800, 2160));
+    t.push_back(button("Command12", "OK", 3720, 2160, kSmallW, kSmallH, 9, RecordsScreen::kButtonFace, false));
+    t.push_back(caption("Label012", "なまえ", 480, 2760));
+    t.push_back(nameLabel("Label013", 1800, 2760));
+    t.push_back(button("Command14", "キャンセル", 840, 3480, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+    t.push_back(button("Command7", "ＯＫ", 2760, 3480, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+
+    // learning without a record
+    t.push_back(button("Command11", "ＯＫ", 7200, 3480, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+
+    // creating a record
+    t.push_back(caption("Label021", "ばんごう", 480, 5640));
+    t.push_back(numberBox("Text3", 1920, 5640));
+    t.push_back(button("Command17", "OK", 3840, 5640, kSmallW, kSmallH, 9, RecordsScreen::kButtonFace, false));
+    t.push_back(caption("Label022", "なまえ", 480, 6240));
+    t.push_back(numberBox("Text4", 1920, 6240));
+    t.push_back(button("Command18", "OK", 3840, 6240, kSmallW, kSmallH, 9, RecordsScreen::kButtonFace, false));
+    t.push_back(button("Command15", "キャンセル", 840, 7080, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+    t.push_back(button("Command10", "ＯＫ", 2760, 7080, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+
+    // deleting a record
+    t.push_back(caption("Label031", "ばんごう", 4920, 5640));
+    t.push_back(numberBox("Text5", 6360, 5640));
+    t.push_back(button("Command13", "OK", 8280, 5640, kSmallW, kSmallH, 9, RecordsScreen::kButtonFace, false));
+    t.push_back(caption("Label032", "なまえ", 4920, 6240));
+    t.push_back(nameLabel("Label033", 6360, 6240));
+    t.push_back(button("Command16", "キャンセル", 5280, 7080, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+    t.push_back(button("Command8", "ＯＫ", 7200, 7080, kOkW, kOkH, 12, RecordsScreen::kButtonFace, false));
+
+    // the title, drawn three times for a shadowed look: black shadow, white
+    // light, green face on top
+    const int titleL = 6600, titleT = 7830, titleW = 5340, titleH = 570;
+    struct Layer {
+        const char* name;
+        Colour colour;
+        int dx, dy;
+    };
+    for (const Layer& l : {Layer{"Label5", 0x00000000, 30, 30}, Layer{"Label6", 0x00FFFFFF, -15, -15},
+                           Layer{"Label4", 0x00008000, 0, 0}}) {
+        ControlSpec s = at(l.name, CtlKind::Label, titleL + l.dx, titleT + l.dy, titleW, titleH);
+        s.text = "カペロン算数";
+        s.fontPt = 24;
+        s.bold = true;
+        s.fore = l.colour;
+        s.align = Qt::AlignRight | Qt::AlignVCenter;
+        t.push_back(s);
+    }
+    return t;
+}
+
+} // namespace
+
+const RecordsScreen::LookupPanel RecordsScreen::kLearnPanel{"Text2",    "Command12", "Label012",
+                                                            "Label013", "Command7",  "Command14"};
+const RecordsScreen::LookupPanel RecordsScreen::kDeletePanel{"Text5",    "Command13", "Label032",
+                                                             "Label033", "Command8",  "Command16"};
+
 RecordsScreen::RecordsScreen(App& app) : QWidget(nullptr), app_(app) {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(kAppTitle));
-    setFixedSize(805, 562);
-    auto* ok = new QPushButton("ＯＫ", this);
-    ok->setObjectName("Command11");
-    ok->setGeometry(480, 232, 97, 41);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        app_.state().RecordMode = 1;
-        app_.showMenu();
-    });
+    setFixedSize(twipsToPx(kFormClientTwipsW, 1.0), twipsToPx(kFormClientTwipsH, 1.0));
+    QFont f(kGothic);
+    f.setPixelSize(pointsToPx(9, 1.0));
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(kButtonFace));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    build();
+
+    // opening
+    data123(app_.workdir(), AppState{}); // the built-in record starts empty
+    setShown({"Command4", "Command5", "Command9", "Command6", "Command19"});
+    setShown({"Shape2", "Command11"});
+    app_.state().ResolutionMode = datas(app_.workdir());
+    markLayoutButtons();
+}
+
+void RecordsScreen::build() {
+    LayoutBuilder builder(this, 1.0, app_.pictureDir());
+    controls_ = builder.build(recordsLayout());
+    auto click = [this](const QString& name, auto fn) {
+        if (auto* b = qobject_cast<QAbstractButton*>(control(name))) connect(b, &QAbstractButton::clicked, this, fn);
+    };
+    click("Command4", &RecordsScreen::openLearnWithRecord);
+    click("Command12", &RecordsScreen::lookUpLearner);
+    click("Command7", &RecordsScreen::learnWithRecord);
+    click("Command14", &RecordsScreen::cancelLearner);
+    click("Command5", &RecordsScreen::openLearnWithout);
+    click("Command11", &RecordsScreen::learnWithout);
+    click("Command9", &RecordsScreen::openCreate);
+    click("Command17", &RecordsScreen::takeNewNumber);
+    click("Command18", &RecordsScreen::takeNewName);
+    click("Command10", &RecordsScreen::createRecord);
+    click("Command15", &RecordsScreen::resetCreate);
+    click("Command6", &RecordsScreen::openDelete);
+    click("Command13", &RecordsScreen::lookUpForDelete);
+    click("Command8", &RecordsScreen::deleteRecordAsked);
+    click("Command16", &RecordsScreen::resetDelete);
+    click("Command19", &RecordsScreen::explain);
+    click("Command3", &RecordsScreen::endClick);
+    for (int i = 0; i < 2; ++i)
+        click(QString("Command20(%1)").arg(i), [this, i] { chooseLayout(i); });
+
+    // Enter in a box presses the "OK" beside it, when that is shown
+    const std::pair<const char*, const char*> enterKeys[] = {
+        {"Text2", "Command12"}, {"Text3", "Command17"}, {"Text4", "Command18"}, {"Text5", "Command13"}};
+    for (const auto& [box, ok] : enterKeys) {
+        auto* e = qobject_cast<QLineEdit*>(control(box));
+        if (!e) continue;
+        e->setMaxLength(100);
+        const QString okName = ok;
+        connect(e, &QLineEdit::returnPressed, this, [this, okName] {
+            auto* b = qobject_cast<QAbstractButton*>(control(okName));
+            if (b && b->isVisibleTo(this) && b->isEnabled()) b->click();
+        });
+    }
+}
+
+void RecordsScreen::setShown(std::initializer_list<const char*> names, bool visible) {
+    for (const char* n : names)
+        if (QWidget* w = control(n)) w->setVisible(visible);
+}
+
+void RecordsScreen::focusBox(const char* name) {
+    if (QWidget* w = control(name)) w->setFocus(Qt::OtherFocusReason);
+}
+
+QString RecordsScreen::boxText(const char* name) const { return controlText(control(name)); }
+
+void RecordsScreen::setBoxText(const char* name, const QString& text) { setControlText(control(name), text); }
+
+void RecordsScreen::inform(const QString& text) {
+    if (app_.inform) app_.inform(this, QString::fromUtf8(kAppTitle), text);
+}
+
+void RecordsScreen::markLayoutButtons() {
+    for (int i = 0; i < 2; ++i)
+        setBackColour(control(QString("Command20(%1)").arg(i)),
+                      i == app_.state().ResolutionMode - 1 ? kChosenLayoutColour : kButtonFace);
+}
+
+// ---- panels -------------------------------------------------------------
+
+void RecordsScreen::syoukyo() {
+    setShown({"Shape1", "Label011", "Text2", "Command12", "Label012", "Label013", "Command7", "Command14",
+          "Shape2", "Command11",
+          "Shape3", "Label021", "Text3", "Command17", "Label022", "Text4", "Command18", "Command10", "Command15",
+          "Shape4", "Label031", "Text5", "Command13", "Label032", "Label033", "Command8", "Command16"},
+         false);
+    newNumber_.clear();
+    newName_.clear();
+    app_.state().PupilName.clear();
+    app_.state().PupilNumber.clear();
+    // whatever was typed in another panel is dropped
+    for (const char* n : {"Text2", "Text3", "Text4", "Text5", "Label013", "Label033"}) setBoxText(n, QString());
+}
+
+// Shared by learning with a record and deleting: the number typed is looked
+// up and, when its record exists, the name is shown and the number kept.
+void RecordsScreen::lookUp(const LookupPanel& p) {
+    const QString typed = boxText(p.box);
+    if (typed.isEmpty()) {
+        focusBox(p.box);
+        return;
+    }
+    // an unknown number, or one that cannot name a record file, is answered
+    // only by emptying the box
+    std::optional<std::string> name = readRecordName(app_.workdir(), s8(typed));
+    if (!name) {
+        app_.state().PupilNumber.clear();
+        setBoxText(p.box, QString());
+        focusBox(p.box);
+        return;
+    }
+    app_.state().PupilName = *name;
+    app_.state().PupilNumber = s8(typed);
+    setBoxText(p.name, q(*name));
+    setShown({p.caption, p.name, p.confirm, p.cancel});
+    setShown({p.ok}, false);
+}
+
+void RecordsScreen::resetLookup(const LookupPanel& p) {
+    app_.state().PupilName.clear();
+    app_.state().PupilNumber.clear();
+    setBoxText(p.box, QString());
+    setBoxText(p.name, QString());
+    setShown({p.confirm, p.cancel, p.caption, p.name}, false);
+    setShown({p.ok});
+    focusBox(p.box);
+}
+
+void RecordsScreen::openLearnWithRecord() {
+    syoukyo();
+    setShown({"Shape1", "Label011", "Text2", "Command12"});
+    focusBox("Text2");
+}
+
+void RecordsScreen::lookUpLearner() { lookUp(kLearnPanel); }
+
+void RecordsScreen::learnWithRecord() {
+    AppState& st = app_.state();
+    writeLayoutSetting(app_.workdir(), st.ResolutionMode);
+    st.RecordMode = 2;
+    yomitori(app_.workdir(), st.PupilNumber, st);
+    app_.showMenu();
+}
+
+void RecordsScreen::cancelLearner() { resetLookup(kLearnPanel); }
+
+void RecordsScreen::openLearnWithout() {
+    syoukyo();
+    setShown({"Shape2", "Command11"});
+}
+
+void RecordsScreen::learnWithout() {
+    writeLayoutSetting(app_.workdir(), app_.state().ResolutionMode);
+    app_.state().RecordMode = 1;
+    app_.showMenu();
+}
+
+void RecordsScreen::openCreate() {
+    syoukyo();
+    setShown({"Shape3", "Label021", "Text3", "Command17"});
+    focusBox("Text3");
+}
+
+void RecordsScreen::takeNewNumber() {
+    const QString typed = boxText("Text3");
+    if (typed.isEmpty()) {
+        focusBox("Text3");
+        return;
+    }
+    if (!isValidRecordNumber(s8(typed))) {
+        setBoxText("Text3", QString());
+        focusBox("Text3");
+        inform("この番号は使えません。\n"
+               "記号（/ \\ : * ? \" < > | や ..）や特別な文字を含まない番号を入力してください。");
+        return;
+    }
+    // an existing record is never replaced, even one that no longer reads
+    if (recordExists(app_.workdir(), s8(typed))) {
+        setBoxText("Text3", QString());
+        focusBox("Text3");
+        return;
+    }
+    newNumber_ = typed;
+    setShown({"Command18", "Label022", "Text4"});
+    setShown({"Command17"}, false);
+    focusBox("Text4");
+}
+
+void RecordsScreen::takeNewName() {
+    const QString typed = boxText("Text4");
+    if (typed.isEmpty()) {
+        focusBox("Text4");
+        return;
+    }
+    if (!isStorableName(s8(typed))) {
+        focusBox("Text4");
+        inform("この名前は使えません。\n"
+               "絵文字などの特別な文字を含まない名前を入力してください。");
+        return;
+    }
+    newName_ = typed;
+    setShown({"Command10", "Command15"});
+    setShown({"Command18"}, false);
+}
+
+void RecordsScreen::createRecord() {
+    // new records start empty: no counts, unlimited questions, colour scheme 0
+    if (!sinki(app_.workdir(), s8(newNumber_), s8(newName_), AppState{})) {
+        inform("成績データを作成できませんでした。\n"
+               "syo6a フォルダに書き込めるか確かめてから、もう一度「ＯＫ」を押してください。");
+        return;
+    }
+    resetCreate();
+}
+
+void RecordsScreen::resetCreate() {
+    newNumber_.clear();
+    newName_.clear();
+    setBoxText("Text3", QString());
+    setBoxText("Text4", QString());
+    setShown({"Text4", "Command10", "Command15", "Command18", "Label022"}, false);
+    setShown({"Command17"});
+    focusBox("Text3");
+}
+
+void RecordsScreen::openDelete() {
+    syoukyo();
+    setShown({"Shape4", "Label031", "Text5", "Command13"});
+    focusBox("Text5");
+}
+
+void RecordsScreen::lookUpForDelete() { lookUp(kDeletePanel); }
+
+void RecordsScreen::deleteRecordAsked() {
+    const bool yes = app_.askYesNo && app_.askYesNo(this, QString::fromUtf8(kAppTitle), "データを消去しますか？");
+    if (yes) {
+        // the record that was looked up and shown, whatever the box holds now
+        const std::string number = app_.state().PupilNumber;
+        if (!deleteRecord(app_.workdir(), number) && recordExists(app_.workdir(), number))
+            inform("成績データを消去できませんでした。");
+    }
+    resetDelete();
+}
+
+void RecordsScreen::resetDelete() { resetLookup(kDeletePanel); }
+
+// ---- layout, explanation, end ----------------------------------------------
+
+void RecordsScreen::chooseLayout(int index) {
+    // written when the screen hands over or ends; this screen keeps its size
+    app_.state().ResolutionMode = int16_t(index + 1);
+    markLayoutButtons();
+}
+
+void RecordsScreen::explain() {
+    app_.state().HelpTopic = 1;
+    app_.showHelp(1);
+}
+
+void RecordsScreen::endClick() {
+    if (ending_) return;
+    ending_ = true;
+    writeLayoutSetting(app_.workdir(), app_.state().ResolutionMode);
+    app_.endProgram();
+}
+
+void RecordsScreen::closeEvent(QCloseEvent* e) {
+    // closing by the window frame ends the program like "終了"
+    endClick();
+    e->accept();
 }
 
 } // namespace kap

@@ -64,7 +64,7 @@ private:
     void build();
     void lookUp(const LookupPanel& p);
     void resetLookup(const LookupPanel& p);
-    void show(std::initializer_list<const char*> names, bool visible = true);
+    void setShown(std::initializer_list<const char*> names, bool visible = true);
     void focusBox(const char* name);
     QString boxText(const char* name) const;
     void setBoxText(const char* name, const QString& text);
