@@ -16,16 +16,7 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s8(const QString& s) { return s.toStdString(); }
 
-ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
-    ControlSpec s;
-    s.name = name;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    return s;
-}
+const auto at = makeControl;
 
 ControlSpec button(const QString& name, const QString& caption, int l, int t, int w, int h, double pt,
                    Colour back = RecordsScreen::kButtonFace, bool visible = true) {

@@ -3,16 +3,7 @@
 namespace kap::common {
 
 namespace {
-ControlSpec ctl(const QString& name, CtlKind kind, int l, int t, int w, int h) {
-    ControlSpec s;
-    s.name = name;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    return s;
-}
+const auto ctl = makeControl;
 } // namespace
 
 void modeBar(LayoutTable& t, const UnitDefinition& u, int left, int top, int buttonW, int buttonH, int gap) {

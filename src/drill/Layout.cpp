@@ -20,6 +20,17 @@ void registerFontSubstitutions() {
 QColor toQColor(Colour c) { return QColor(red(c), green(c), blue(c)); }
 Colour fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 
+ControlSpec makeControl(const QString& name, CtlKind kind, int left, int top, int width, int height) {
+    ControlSpec s;
+    s.name = name;
+    s.kind = kind;
+    s.left = left;
+    s.top = top;
+    s.width = width;
+    s.height = height;
+    return s;
+}
+
 int twipsToPx(double twips, double factor) { return int(std::lround(twips * factor / kTwipsPerPixel)); }
 int pointsToPx(double pt, double factor) { return std::max(1, int(std::lround(pt * factor * 96.0 / 72.0))); }
 

@@ -82,6 +82,9 @@ struct ControlSpec {
 
 using LayoutTable = std::vector<ControlSpec>;
 
+// A control of the given kind at a place in twips; the rest at its defaults.
+ControlSpec makeControl(const QString& name, CtlKind kind, int left, int top, int width, int height);
+
 // Pixel conversions for a layout factor (1 or 1.25).
 int twipsToPx(double twips, double factor);
 int pointsToPx(double pt, double factor);

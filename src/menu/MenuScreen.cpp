@@ -55,16 +55,7 @@ QString unitName(int i) { return QString("Command2(%1)").arg(i); }
 QString optionName(int i) { return QString("Option1(%1)").arg(i); }
 QString schemeName(int i) { return QString("Command4(%1)").arg(i); }
 
-ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
-    ControlSpec s;
-    s.name = name;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    return s;
-}
+const auto at = makeControl;
 
 LayoutTable menuLayout() {
     LayoutTable t;

@@ -14,16 +14,7 @@ namespace {
 // Caption of Label2 in the design; a topic without a title keeps it.
 const char* const kDesignTitle = "使い方の　説明";
 
-ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
-    ControlSpec s;
-    s.name = name;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    return s;
-}
+const auto at = makeControl;
 
 // Controls in twips of the 800×600 layout.
 LayoutTable usageLayout() {

@@ -6,16 +6,7 @@ namespace kap {
 
 namespace {
 
-ControlSpec at(const QString& name, CtlKind kind, int l, int t, int w, int h) {
-    ControlSpec s;
-    s.name = name;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    return s;
-}
+const auto at = makeControl;
 
 LayoutTable speedLayout(const UnitDefinition& u) {
     LayoutTable t;
