@@ -157,7 +157,7 @@ TEST(HelpFile, EmptyFileGivesNoItems) {
 // ---- the usage texts shipped with the program --------------------------------
 
 TEST(HelpFiles, EveryTopicHasAUsableText) {
-    const fs::path folder = fs::path(KAP_TEST_DATA "/../../data/se6a/");
+    const fs::path folder = fs::path(KAP_SOURCE_DIR "/data/se6a/");
     const std::vector<int> topics = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
 
     // exactly these seventeen files, nothing else is installed
