@@ -1,7 +1,14 @@
 // What a pupil waits for, measured inside one process on the offscreen
 // platform: opening each screen (built, shown and painted), one question
-// cycle of the speed unit (start/next, the answer typed, the check with its
-// verdict) and the speed unit's question generator.
+// cycle of the speed unit (the start/next press and the check press, each
+// until painted; typing the answer in between is not counted) and the speed
+// unit's question generator. Run by bench/run.sh; not a test.
+//
+// Two more modes for finding out why a figure is what it is:
+//   --paint-profile    where a full repaint of the speed screen goes
+//   --verify-painting  after every press the window shows what a full
+//                      painting shows, and the verdict is on the screen
+//                      when its chime starts (exit status 1 if not)
 //
 // Every screen is reached through the program's own hand-offs (showRecords,
 // showMenu, showHelp, openUnit), so whatever those screens become, this
@@ -12,11 +19,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,20 +48,79 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Counts the paint events a screen and its controls receive, so a figure
 // that claims "painted" is known to include painting.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    bool windowPainted = false; // the screen itself, not only a control
     void watch(QWidget* w) {
+        window_ = w;
         w->installEventFilter(this);
         for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            if (o == window_) windowPainted = true;
+        }
         return false;
+    }
+
+private:
+    QObject* window_ = nullptr;
+};
+
+// The measured parts of an iteration: wall-clock time (the figure reported)
+// and this thread's processor time (less disturbed by other programs on a
+// busy machine), and the paint events delivered meanwhile.
+struct Meter {
+    double wall = 0, cpu = 0; // this iteration
+    double totalCpu = 0;
+    long totalPaints = 0;
+    PaintCounter* paints = nullptr;
+    void begin(PaintCounter* p) {
+        paints = p;
+        wall = cpu = 0;
+    }
+    void start() {
+        paints0_ = paints ? paints->paints : 0;
+        w0_ = Clock::now();
+        c0_ = threadCpuSeconds();
+    }
+    void stop() {
+        wall += secondsSince(w0_);
+        const double c = threadCpuSeconds() - c0_;
+        cpu += c;
+        totalCpu += c;
+        if (paints) totalPaints += paints->paints - paints0_;
+    }
+    void report(benchmark::State& st) const {
+        st.counters["cpu_us"] = benchmark::Counter(totalCpu * 1e6, benchmark::Counter::kAvgIterations);
+        st.counters["paints"] = benchmark::Counter(double(totalPaints), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    Clock::time_point w0_;
+    double c0_ = 0;
+    int paints0_ = 0;
+};
+
+// The silent chime; the painting check looks at the screen when a note
+// starts.
+class BenchMidiOut : public kap::SilentMidiOut {
+public:
+    std::function<void()> onNote;
+    void shortMsg(uint32_t msg) override {
+        if (onNote && isOpen() && (msg & 0xF0) == 0x90 && ((msg >> 16) & 0x7F) > 0) onNote();
     }
 };
 
@@ -58,6 +130,7 @@ protected:
 struct BenchApp {
     QTemporaryDir dir;
     std::unique_ptr<kap::App> app;
+    BenchMidiOut* midi = nullptr;
 
     BenchApp() {
         kap::Workdir wd{std::filesystem::path(dir.path().toStdString())};
@@ -67,8 +140,9 @@ struct BenchApp {
             std::cerr << "kaperon_bench: cannot prepare " << wd.root << "\n";
             std::exit(1);
         }
-        app = std::make_unique<kap::App>(wd, std::make_unique<kap::RealRandom>(20240601u),
-                                         std::make_unique<kap::SilentMidiOut>());
+        auto m = std::make_unique<BenchMidiOut>();
+        midi = m.get();
+        app = std::make_unique<kap::App>(wd, std::make_unique<kap::RealRandom>(20240601u), std::move(m));
         app->chime().setNoteLength(std::chrono::milliseconds(0));
         app->inform = [](QWidget*, const QString&, const QString&) {};
         app->askYesNo = [](QWidget*, const QString&, const QString&) { return true; };
@@ -77,6 +151,35 @@ struct BenchApp {
 };
 
 BenchApp* gApp = nullptr;
+
+// The application object; with --paint-profile it times every paint event
+// by the kind and name of the control painted.
+class BenchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool profiling = false;
+    struct Cost {
+        double ms = 0;
+        int count = 0;
+    };
+    std::map<std::string, Cost> costs;
+
+    bool notify(QObject* o, QEvent* e) override {
+        if (!profiling || e->type() != QEvent::Paint) return QApplication::notify(o, e);
+        const auto t0 = Clock::now();
+        const bool r = QApplication::notify(o, e);
+        const double ms = secondsSince(t0) * 1e3;
+        std::string name = o->metaObject()->className();
+        QString n = o->objectName();
+        // one line per kind of control and name without its index
+        const int paren = int(n.indexOf('('));
+        if (paren >= 0) n = n.left(paren) + "(i)";
+        name += " " + n.toStdString();
+        costs[name].ms += ms;
+        costs[name].count++;
+        return r;
+    }
+};
 
 // Deletes the screens handed over (deleteLater) and delivers whatever the
 // last step left queued, so nothing of it is counted in the next step.
@@ -88,6 +191,19 @@ void settle() {
 
 void setLayout(int resolutionMode) { gApp->app->state().ResolutionMode = int16_t(resolutionMode); }
 
+// What the event loop does after a press until the screen is complete: the
+// parts marked for repainting are painted (only those), which can take more
+// than one pass (controls shown or hidden post further updates). Ends after
+// a pass that painted nothing.
+void paintPending(const PaintCounter& counter) {
+    for (int pass = 0; pass < 50; ++pass) {
+        const int before = counter.paints;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (counter.paints == before) break;
+    }
+}
+
 QAbstractButton* button(QWidget* screen, const char* name) {
     return screen ? screen->findChild<QAbstractButton*>(QString::fromUtf8(name)) : nullptr;
 }
@@ -96,7 +212,7 @@ QAbstractButton* button(QWidget* screen, const char* name) {
 
 enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12 };
 
-void open(kap::App& app, int screen) {
+void showScreen(kap::App& app, int screen) {
     switch (screen) {
     case Records: app.showRecords(); break;
     case Menu: app.showMenu(); break;
@@ -105,9 +221,8 @@ void open(kap::App& app, int screen) {
     }
 }
 
-void BM_OpenScreen(benchmark::State& st) {
-    const int screen = int(st.range(0));
-    setLayout(int(st.range(1)));
+void openScreen(benchmark::State& st, int screen, int layout) {
+    setLayout(layout);
     kap::App& app = *gApp->app;
     // each opening starts from the screen a pupil comes from: the menu, or
     // the records screen for the menu itself
@@ -119,19 +234,29 @@ void BM_OpenScreen(benchmark::State& st) {
         settle();
     };
     leave();
-    int paints = 0;
+    Meter m;
     for (auto _ : st) {
         PaintCounter counter;
+        m.begin(&counter);
         const auto t0 = Clock::now();
-        open(app, screen);
+        m.start();
+        showScreen(app, screen);
         QWidget* w = app.current();
         counter.watch(w);
-        w->repaint();
-        st.SetIterationTime(secondsSince(t0));
-        paints += counter.paints;
+        // A new window is painted once the window system has exposed it
+        // (repaint() does nothing before that): deliver events until the
+        // screen has been painted.
+        while (!counter.windowPainted && secondsSince(t0) < 5) QCoreApplication::processEvents();
+        paintPending(counter);
+        m.stop();
+        st.SetIterationTime(m.wall);
+        if (!counter.windowPainted) {
+            st.SkipWithError("the screen was not painted within 5 s");
+            break;
+        }
         leave();
     }
-    st.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+    m.report(st);
     setLayout(1);
 }
 
@@ -173,83 +298,235 @@ kap::DrillScreen* openSpeed(kap::App& app) {
     return qobject_cast<kap::DrillScreen*>(app.current());
 }
 
-// st.range(0): 1 = start/next press, 2 = a pad press, 3 = check press with
-// the right answer, 4 = check press with a wrong answer, 0 = the whole cycle
+// part: 1 = start/next press, 2 = a pad press, 3 = check press with the
+// right answer, 4 = check press with a wrong answer, 0 = the whole cycle
 // (next press + the check with the right answer; typing not counted).
-// st.range(1): ResolutionMode.
-void BM_QuestionCycle(benchmark::State& st) {
-    const int part = int(st.range(0));
-    setLayout(int(st.range(1)));
+// layout: ResolutionMode.
+void questionCycle(benchmark::State& st, int part, int layout) {
+    setLayout(layout);
     kap::App& app = *gApp->app;
     kap::DrillScreen* s = openSpeed(app);
     if (!s) {
         st.SkipWithError("the speed unit does not open");
         return;
     }
-    int paints = 0, unanswerable = 0;
+    int unanswerable = 0;
+    Meter m;
     for (auto _ : st) {
         PaintCounter counter;
         counter.watch(s);
-        double t = 0;
+        m.begin(&counter);
         // start / next: generator, texts, the pad shown, painted
-        auto t0 = Clock::now();
+        if (part == 0 || part == 1) m.start();
         button(s, "Command1")->click();
-        s->repaint();
-        if (part == 0 || part == 1) t += secondsSince(t0);
+        paintPending(counter);
+        if (part == 0 || part == 1) m.stop();
         settle();
         if (part == 2) {
-            t0 = Clock::now();
+            m.start();
             button(s, "Command4(7)")->click();
-            s->repaint();
-            t += secondsSince(t0);
+            paintPending(counter);
+            m.stop();
             settle();
             button(s, "Command14")->click(); // retry: the box empty again
             settle();
         }
         if (part == 4) {
-            // a wrong entry: the expected answer plus one
-            button(s, "Command4(9)")->click();
-            button(s, "Command4(9)")->click();
-            button(s, "Command4(9)")->click();
-            button(s, "Command4(9)")->click();
-            if (kap::matchesThousandthsText(s->state().question.expected, s->state().pad.EntryValue()))
+            // a wrong entry: 9999, or 9998 when 9999 is the answer
+            for (int i = 0; i < 4; ++i) button(s, "Command4(9)")->click();
+            if (kap::matchesThousandthsText(s->state().question.expected, s->state().pad.EntryValue())) {
+                button(s, "Command14")->click();
+                for (int i = 0; i < 3; ++i) button(s, "Command4(9)")->click();
                 button(s, "Command4(8)")->click();
+            }
             settle();
-            t0 = Clock::now();
+            m.start();
             button(s, "Command13")->click();
-            s->repaint();
-            t += secondsSince(t0);
+            paintPending(counter);
+            m.stop();
             settle();
         }
         // the right answer, so the next press is possible again
         if (!typeAnswer(*s)) {
             ++unanswerable;
-            st.SetIterationTime(t > 0 ? t : 1e-9);
+            st.SetIterationTime(m.wall > 0 ? m.wall : 1e-9);
             s = openSpeed(app); // start afresh
             continue;
         }
         settle();
-        t0 = Clock::now();
+        // check: the verdict painted before the chime, the counts, the
+        // explanation, painted again after the chime
+        if (part == 0 || part == 3) m.start();
         button(s, "Command13")->click();
-        s->repaint();
-        if (part == 0 || part == 3) t += secondsSince(t0);
+        paintPending(counter);
+        if (part == 0 || part == 3) m.stop();
         settle();
-        paints += counter.paints;
-        st.SetIterationTime(t);
+        st.SetIterationTime(m.wall);
     }
-    st.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+    m.report(st);
     if (unanswerable) st.counters["unanswerable"] = unanswerable;
     app.showMenu();
     settle();
     setLayout(1);
 }
 
+// A full repaint of the speed screen showing a question: what every press
+// that changes the screen's background (the bars) costs at least.
+void speedRepaint(benchmark::State& st, int layout) {
+    setLayout(layout);
+    kap::App& app = *gApp->app;
+    kap::DrillScreen* s = openSpeed(app);
+    if (!s) {
+        st.SkipWithError("the speed unit does not open");
+        return;
+    }
+    button(s, "Command1")->click();
+    settle();
+    PaintCounter counter;
+    counter.watch(s);
+    Meter m;
+    for (auto _ : st) {
+        m.begin(&counter);
+        m.start();
+        s->repaint();
+        m.stop();
+        st.SetIterationTime(m.wall);
+    }
+    m.report(st);
+    app.showMenu();
+    settle();
+    setLayout(1);
+}
+
+// --paint-profile: where a full repaint of the speed screen goes, by kind
+// and name of control.
+int paintProfile(BenchApplication& qapp) {
+    kap::App& app = *gApp->app;
+    for (int mode : {1, 2}) {
+        setLayout(mode);
+        kap::DrillScreen* s = openSpeed(app);
+        button(s, "Command1")->click();
+        settle();
+        const int n = 200;
+        qapp.costs.clear();
+        qapp.profiling = true;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) s->repaint();
+        const double total = secondsSince(t0) * 1e3 / n;
+        qapp.profiling = false;
+        std::vector<std::pair<std::string, BenchApplication::Cost>> rows(qapp.costs.begin(), qapp.costs.end());
+        std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.ms > b.second.ms; });
+        std::printf("full repaint of the speed screen showing a question, layout %d: %.3f ms\n", mode, total);
+        std::printf("  %-40s %10s %8s\n", "control", "ms/repaint", "paints");
+        for (auto& [name, c] : rows)
+            std::printf("  %-40s %10.4f %8.1f\n", name.c_str(), c.ms / n, double(c.count) / n);
+        app.showMenu();
+        settle();
+    }
+    setLayout(1);
+    return 0;
+}
+
+// --verify-painting: the painting after each press leaves on the screen
+// what a full painting of the screen shows, and the verdict is on the
+// screen when its chime starts. Presses start, wrong and right answers,
+// retry and hint in both layouts. Differences are saved as pictures in
+// /tmp (the window on the left, a full painting on the right).
+int verifyPainting() {
+    kap::App& app = *gApp->app;
+    int compared = 0, differing = 0;
+    for (int mode : {1, 2}) {
+        setLayout(mode);
+        kap::DrillScreen* s = openSpeed(app);
+        QScreen* scr = s->screen();
+        auto compare = [&](const char* step, const QRect& area) {
+            const QImage shown = scr->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage full = s->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ++compared;
+            QRect diff;
+            const QRect in = area & full.rect();
+            // Painting into the window's buffer and into a picture rounds the
+            // edges of antialiased text by a few levels; those do not count.
+            constexpr int kTolerance = 16;
+            for (int y = in.top(); y <= in.bottom(); ++y)
+                for (int x = in.left(); x <= in.right(); ++x) {
+                    const QRgb a = shown.pixel(x, y), b = full.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b))});
+                    if (d > kTolerance) diff |= QRect(x, y, 1, 1);
+                }
+            if (diff.isEmpty()) return;
+            ++differing;
+            const QString name = QString("/tmp/kaperon_bench_%1_%2.png").arg(mode).arg(compared);
+            const QRect around = diff.adjusted(-8, -8, 8, 8) & full.rect();
+            QImage pair(around.width() * 2 + 4, around.height(), QImage::Format_RGB32);
+            pair.fill(Qt::red);
+            for (int y = 0; y < around.height(); ++y)
+                for (int x = 0; x < around.width(); ++x) {
+                    pair.setPixel(x, y, shown.pixel(around.x() + x, around.y() + y));
+                    pair.setPixel(around.width() + 4 + x, y, full.pixel(around.x() + x, around.y() + y));
+                }
+            pair.save(name);
+            QWidget* at = s->childAt(diff.center());
+            std::printf("layout %d, %s: the window differs from a full painting in %dx%d px at (%d,%d), %s (%s)\n",
+                        mode, step, diff.width(), diff.height(), diff.x(), diff.y(),
+                        at ? at->objectName().toUtf8().constData() : "the screen", name.toUtf8().constData());
+        };
+        PaintCounter counter;
+        counter.watch(s);
+        auto check = [&](const char* step) {
+            paintPending(counter);
+            compare(step, s->rect());
+        };
+        // when a chime starts, the verdict (and after a right answer the
+        // next button) must already be on the screen
+        gApp->midi->onNote = [&] {
+            for (const char* name : {"Text2", "Command1"})
+                if (QWidget* w = s->findChild<QWidget*>(name); w && w->isVisible())
+                    compare((std::string("at the chime, ") + name).c_str(), QRect(w->mapTo(s, QPoint(0, 0)), w->size()));
+        };
+        check("opened");
+        for (int i = 0; i < 12; ++i) {
+            button(s, "Command1")->click();
+            check("start/next");
+            if (i % 3 == 1) {
+                if (auto* h = button(s, "Command10"); h && h->isVisible()) {
+                    h->click();
+                    check("hint");
+                }
+            }
+            if (i % 2 == 0) {
+                for (int k = 0; k < 4; ++k) button(s, "Command4(9)")->click();
+                check("typed");
+                if (!kap::matchesThousandthsText(s->state().question.expected, s->state().pad.EntryValue())) {
+                    button(s, "Command13")->click();
+                    check("wrong answer");
+                }
+                button(s, "Command14")->click();
+                check("retry");
+            }
+            if (!typeAnswer(*s)) {
+                gApp->midi->onNote = nullptr;
+                s = openSpeed(app);
+                continue;
+            }
+            button(s, "Command13")->click();
+            check("right answer");
+        }
+        gApp->midi->onNote = nullptr;
+        app.showMenu();
+        settle();
+    }
+    setLayout(1);
+    std::printf("%d paintings compared, %d differ\n", compared, differing);
+    return differing ? 1 : 0;
+}
+
 // ---- the generator -----------------------------------------------------------
 
-// st.range(0): the mode 0..3, or -1 for random mode (the mode drawn first).
-void BM_SpeedQuestion(benchmark::State& st) {
+// fixed: the mode 0..3, or -1 for random mode (the mode drawn first).
+void speedQuestions(benchmark::State& st, int fixed) {
     kap::RealRandom rng;
-    const int fixed = int(st.range(0));
     for (auto _ : st) {
         const int mode = fixed >= 0 ? fixed : rng.draw(0, 3);
         kap::Question q = kap::speedQuestion(rng, mode);
@@ -259,11 +536,11 @@ void BM_SpeedQuestion(benchmark::State& st) {
 }
 
 void registerAll() {
-    auto screen = [](const char* name, int id, std::vector<int> modes) {
+    auto layoutName = [](int m) { return std::string(m == 1 ? "/800x600" : "/1024x768"); };
+    auto screen = [&](const char* name, int id, std::vector<int> modes) {
         for (int m : modes)
-            benchmark::RegisterBenchmark((std::string("open/") + name + "/layout" + std::to_string(m)).c_str(),
-                                         BM_OpenScreen)
-                ->Args({id, m})
+            benchmark::RegisterBenchmark((std::string("open/") + name + layoutName(m)).c_str(),
+                                         [id, m](benchmark::State& st) { openScreen(st, id, m); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     };
@@ -273,20 +550,53 @@ void registerAll() {
     screen("speed", Speed, {1, 2});
 
     const char* parts[] = {"cycle", "next", "pad", "check_right", "check_wrong"};
-    for (int m : {1, 2})
-        for (int p : {0, 1, 2, 3, 4})
-            benchmark::RegisterBenchmark(
-                (std::string("speed/") + parts[p] + "/layout" + std::to_string(m)).c_str(), BM_QuestionCycle)
-                ->Args({p, m})
+    for (int p : {0, 1, 3, 4, 2})
+        for (int m : {1, 2})
+            benchmark::RegisterBenchmark((std::string("speed/") + parts[p] + layoutName(m)).c_str(),
+                                         [p, m](benchmark::State& st) { questionCycle(st, p, m); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
+    for (int m : {1, 2})
+        benchmark::RegisterBenchmark((std::string("speed/repaint") + layoutName(m)).c_str(),
+                                     [m](benchmark::State& st) { speedRepaint(st, m); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
 
     for (int mode : {-1, 0, 1, 2, 3})
         benchmark::RegisterBenchmark(
             (std::string("generator/speed/") + (mode < 0 ? "random" : "mode" + std::to_string(mode))).c_str(),
-            BM_SpeedQuestion)
-            ->Arg(mode)
+            [mode](benchmark::State& st) { speedQuestions(st, mode); })
             ->Unit(benchmark::kNanosecond);
+}
+
+// The first opening of each screen in a process also loads the fonts and
+// the pictures; that belongs to the start-up figure, so it is done once
+// before anything is measured.
+void warmUp() {
+    kap::App& app = *gApp->app;
+    for (int mode : {1, 2}) {
+        setLayout(mode);
+        for (int screen : {Records, Menu, Usage, Speed}) {
+            showScreen(app, screen);
+            while (!app.current()->isVisible()) QCoreApplication::processEvents();
+            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+            app.current()->grab();
+            settle();
+        }
+        if (kap::DrillScreen* s = openSpeed(app)) {
+            for (int i = 0; i < 3; ++i) {
+                button(s, "Command1")->click();
+                s->repaint();
+                if (!typeAnswer(*s)) break;
+                button(s, "Command13")->click();
+                s->repaint();
+                settle();
+            }
+        }
+        app.showMenu();
+        settle();
+    }
+    setLayout(1);
 }
 
 bool hasFlag(int argc, char** argv, const char* prefix) {
@@ -299,10 +609,16 @@ bool hasFlag(int argc, char** argv, const char* prefix) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
+    kap::tuneAllocator(); // as the program does
+    BenchApplication qapp(argc, argv);
+    const bool profile = hasFlag(argc, argv, "--paint-profile");
+    const bool verify = hasFlag(argc, argv, "--verify-painting");
 
     // Several repetitions by default; the median is the figure reported.
-    std::vector<char*> args(argv, argv + argc);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--paint-profile") != 0 && std::strcmp(argv[i], "--verify-painting") != 0)
+            args.push_back(argv[i]);
     static char reps[] = "--benchmark_repetitions=7";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     static char minTime[] = "--benchmark_min_time=0.2";
@@ -318,6 +634,9 @@ int main(int argc, char** argv) {
 
     BenchApp bench;
     gApp = &bench;
+    warmUp();
+    if (profile) return paintProfile(qapp);
+    if (verify) return verifyPainting();
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,12 @@
 // Times one start of a program from outside:
 //   startup_probe PROGRAM [ARGS...]
 // starts PROGRAM with its standard output on a pipe and prints one line
-//   first_frame_ms=F synth_ms=S exit_ms=E maxrss_kb=R status=X
+//   first_frame_ms=F synth_ms=S exit_ms=E cpu_ms=C maxrss_kb=R status=X
 // F: from just before the start to the line "first-frame" on its output;
 // S: to the line "synth-ready", if the program prints one (else -1);
-// E: to the end of the process; R: its peak resident set size (kB), as
-// the kernel counted it over the whole run. Other output is passed on to
+// E: to the end of the process; C: the processor time it used (user and
+// system, all threads); R: its peak resident set size (kB), as the kernel
+// counted it over the whole run. Other output is passed on to
 // standard error.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
     }
     const double end = nowMs() - t0;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("first_frame_ms=%.2f synth_ms=%.2f exit_ms=%.2f maxrss_kb=%ld status=%d\n", firstFrame, synth, end,
-                ru.ru_maxrss, code);
+    const double cpu = (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
+                       (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
+    std::printf("first_frame_ms=%.2f synth_ms=%.2f exit_ms=%.2f cpu_ms=%.2f maxrss_kb=%ld status=%d\n", firstFrame,
+                synth, end, cpu, ru.ru_maxrss, code);
     return firstFrame < 0 || code != 0 ? 1 : 0;
 }

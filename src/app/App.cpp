@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/RecordsScreen.h"
 #include "core/RecordFile.h"
@@ -12,7 +13,21 @@
 #include "menu/UsageScreen.h"
 #include "units/quantity/SpeedScreen.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kap {
+
+void tuneAllocator() {
+#if defined(__GLIBC__)
+    // A window buffer of the enlarged layout is about 2.8 MB: above glibc's
+    // default mapping threshold it would be mapped afresh and fault in page
+    // by page at every screen change.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
+}
 
 App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi)
     : wd_(std::move(wd)), rng_(std::move(rng)), midi_(std::move(midi)), chime_(*midi_) {
@@ -65,6 +80,22 @@ void App::switchTo(QWidget* w) {
         old->deleteLater();
     }
     if (screenShown && w) screenShown(w);
+    if (w && !firstScreen_ && !firstPainted_) {
+        firstScreen_ = w;
+        w->installEventFilter(this);
+    }
+}
+
+bool App::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == firstScreen_ && e->type() == QEvent::Paint) {
+        // the first screen is on its way to the window: now the synth may
+        // load without delaying it
+        firstScreen_->removeEventFilter(this);
+        firstScreen_ = nullptr;
+        firstPainted_ = true;
+        QTimer::singleShot(0, this, [this] { midi_->prepare(); });
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void App::start() { showRecords(); }

@@ -18,6 +18,11 @@ namespace kap {
 class DrillScreen;
 struct UnitDefinition;
 
+// Keeps the big window buffers of the screens in the heap between screens
+// instead of mapping and returning them each time (call before the
+// application object exists).
+void tuneAllocator();
+
 // The program: its state, its working folder, the chime and the screen
 // hand-offs. One screen is shown at a time; a unit screen may be hidden
 // behind the usage explanation.
@@ -60,6 +65,9 @@ public:
     // Called whenever a new screen becomes current (tests, benchmark).
     std::function<void(QWidget*)> screenShown;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void switchTo(QWidget* w);
     Workdir wd_;
@@ -71,6 +79,8 @@ private:
     QPointer<QWidget> current_;
     QPointer<QWidget> hiddenUnit_;
     bool ending_ = false;
+    QPointer<QWidget> firstScreen_; // until it is painted: then the synth may load
+    bool firstPainted_ = false;
 };
 
 } // namespace kap

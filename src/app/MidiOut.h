@@ -11,6 +11,8 @@ namespace kap {
 class MidiOut {
 public:
     virtual ~MidiOut() = default;
+    // Lets a slow output get ready in the background before it is opened.
+    virtual void prepare() {}
     virtual void open() = 0;
     virtual void shortMsg(uint32_t msg) = 0;
     virtual void close() = 0;
@@ -47,8 +49,9 @@ private:
 
 // The real output: an embedded FluidSynth with the General MIDI SoundFont,
 // played through PulseAudio or ALSA. When neither works, or the SoundFont is
-// missing, it plays nothing and says nothing. The synth is prepared on a
-// worker thread so start-up does not wait for it.
+// missing, it plays nothing and says nothing. The synth is loaded on a worker
+// thread started by prepare() (the program calls it once its first screen is
+// painted) or by the first open().
 std::unique_ptr<MidiOut> makeSynthMidiOut();
 
 // The chime: note on (key 60 + n, velocity 127), the note length, note on

@@ -17,11 +17,12 @@
 // The chime output: an embedded FluidSynth playing the General MIDI SoundFont
 // through PulseAudio or, failing that, ALSA.
 //
-// Start-up: makeSynthMidiOut() returns at once; a worker thread creates the
-// synth, loads the SoundFont and opens the audio driver. open() and
-// shortMsg() wait for that worker if it has not finished yet (it usually
-// has: the first unit screen opens long after the menu appears), so no
-// chime is ever lost to a slow start.
+// Start-up: makeSynthMidiOut() returns at once; prepare() (called once the
+// first screen is painted, so the two do not compete) starts a worker thread
+// that creates the synth, loads the SoundFont and opens the audio driver.
+// open() and shortMsg() start it if nobody did and wait for it if it has not
+// finished yet (it usually has: the first unit screen opens long after the
+// menu appears), so no chime is ever lost to a slow start.
 //
 // open/close: close() ends all notes and marks the output closed; the synth
 // and its audio driver stay for the next open(). Messages while closed are
@@ -107,8 +108,13 @@ SynthPair newLoadedSynth(const std::string& soundFont, int sampleRate) {
 
 class SynthMidiOut : public MidiOut {
 public:
-    SynthMidiOut() {
-        worker_ = std::thread([this] { prepare(); });
+    SynthMidiOut() = default;
+
+    // Starts loading the synth on the worker thread; open() does it too.
+    void prepare() override {
+        if (started_) return;
+        started_ = true;
+        worker_ = std::thread([this] { build(); });
     }
 
     ~SynthMidiOut() override {
@@ -122,18 +128,21 @@ public:
     }
 
     void open() override {
+        prepare();
         waitReady();
         open_ = true;
     }
 
     void shortMsg(uint32_t msg) override {
         if (!open_) return;
+        prepare();
         waitReady();
         if (driver_) applyShortMsg(synth_, msg);
     }
 
     void close() override {
         if (!open_) return;
+        prepare();
         waitReady();
         if (driver_) fluid_synth_all_notes_off(synth_, -1);
         open_ = false;
@@ -143,7 +152,7 @@ public:
 
 private:
     // Runs on the worker thread; touches only the members below until ready_.
-    void prepare() {
+    void build() {
         SynthPair p = newLoadedSynth(kSoundFontPath, kSynthSampleRate);
         fluid_audio_driver_t* driver = nullptr;
         if (p.synth) {
@@ -174,6 +183,7 @@ private:
     }
 
     std::thread worker_;
+    bool started_ = false;   // owner thread only
     std::mutex mutex_;
     std::condition_variable cv_;
     bool ready_ = false;     // guarded by mutex_

@@ -18,6 +18,46 @@ void usage() {
                  "                  (default: the per-user data folder)\n";
 }
 
+// --first-frame (for the start-up benchmark): prints "first-frame" once the
+// first screen has been painted into its window, which happens only after
+// the window system has exposed it (a repaint() right after show() paints
+// nothing yet); then waits for the chime's synth, prepared on a worker
+// thread, prints "synth-ready" and quits.
+class FirstFrameReport : public QObject {
+public:
+    explicit FirstFrameReport(kap::App& app) : app_(app) {}
+    void watch(QWidget* w) {
+        if (!watched_) {
+            watched_ = w;
+            w->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == watched_ && e->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            // after this paint event the controls are painted and the
+            // window's contents flushed, before the event loop runs again
+            QTimer::singleShot(0, this, [this] {
+                std::printf("first-frame\n");
+                std::fflush(stdout);
+                app_.midi().open(); // waits for the synth
+                app_.midi().close();
+                std::printf("synth-ready\n");
+                std::fflush(stdout);
+                QApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    kap::App& app_;
+    QObject* watched_ = nullptr;
+    bool reported_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +76,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    kap::tuneAllocator();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("kaperon6");
 
@@ -47,16 +88,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut());
-    if (reportFirstFrame) {
-        app.screenShown = [](QWidget* w) {
-            w->repaint();
-            QTimer::singleShot(0, [] {
-                std::printf("first-frame\n");
-                std::fflush(stdout);
-                QApplication::exit(0);
-            });
-        };
-    }
+    FirstFrameReport firstFrame(app);
+    if (reportFirstFrame) app.screenShown = [&firstFrame](QWidget* w) { firstFrame.watch(w); };
     app.start();
     return qapp.exec();
 }

@@ -1,6 +1,7 @@
 #include "drill/DrillScreen.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -214,7 +215,7 @@ void DrillScreen::checkClick() {
         state_.WrongFlag = true;
         state_.pad.clearKeepText();
         updateEntryView();
-        repaint(); // the mark is on the screen before the note sounds
+        paintNow(); // the mark is on the screen before the note sounds
         app_.chime().chime(4);
         return;
     }
@@ -243,7 +244,7 @@ void DrillScreen::seikai() {
 }
 
 void DrillScreen::msuu() {
-    repaint(); // the mark and the next button are on the screen before the chime
+    paintNow(); // the mark and the next button are on the screen before the chime
     app_.chime().chime(24);
     app_.chime().chime(20);
     attemptCount(state_, app_.state().statsOfForm(def_.form));
@@ -264,7 +265,7 @@ void DrillScreen::wari() {
     for (const BarRect& r : pic.rects) surface_.fillRect(r.x1, r.y1, r.x2, r.y2, r.colour);
     if (pic.characterTop)
         if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
-    update();
+    update(surface_.takeDirty());
 }
 
 void DrillScreen::kaitou() {
@@ -313,6 +314,16 @@ void DrillScreen::unload() {
     unloaded_ = true;
     animation_.stop();
     app_.unitUnloaded(def_.form);
+}
+
+// Paints what has changed now, before a chime blocks the thread, and only
+// that: the controls shown or changed in this press post their updates
+// first (UpdateLater), then the window paints its marked parts
+// (UpdateRequest). A whole-window repaint() costs more and does not paint
+// a control shown in the same press.
+void DrillScreen::paintNow() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void DrillScreen::paintEvent(QPaintEvent*) {

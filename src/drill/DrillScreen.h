@@ -63,6 +63,7 @@ private:
     void showPad(bool v);
     void updateEntryView();
     void setCaption(bool counting);
+    void paintNow();
 
     App& app_;
     const UnitDefinition& def_;

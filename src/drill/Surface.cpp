@@ -10,7 +10,9 @@ namespace kap {
 
 DrawingSurface::DrawingSurface(QSize pixels, double unitXTwips, double factor)
     : image_(pixels, QImage::Format_ARGB32_Premultiplied), unitX_(unitXTwips), factor_(factor) {
-    clear();
+    image_.fill(Qt::transparent);
+    dirty_ = image_.rect();
+    ++drawCount_;
 }
 
 QPointF DrawingSurface::toPx(double x, double y) const {
@@ -22,7 +24,14 @@ QPointF DrawingSurface::toUnits(QPointF px) const {
 }
 
 void DrawingSurface::clear() {
-    image_.fill(Qt::transparent);
+    // only what was drawn needs clearing
+    if (!drawn_.isEmpty()) {
+        QPainter p(&image_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(drawn_, Qt::transparent);
+        dirty_ |= drawn_;
+        drawn_ = QRect();
+    }
     ++drawCount_;
 }
 
@@ -33,6 +42,7 @@ void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour
     QRect r(QPoint(int(std::lround(std::min(a.x(), b.x()))), int(std::lround(std::min(a.y(), b.y())))),
             QPoint(int(std::lround(std::max(a.x(), b.x()))) - 1, int(std::lround(std::max(a.y(), b.y()))) - 1));
     p.fillRect(r, toQColor(c));
+    touched(r);
     ++drawCount_;
 }
 
@@ -43,13 +53,18 @@ void DrawingSurface::line(double x1, double y1, double x2, double y2, Colour c, 
     if (dotted) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(toPx(x1, y1), toPx(x2, y2));
+    const int m = int(std::ceil(pen.widthF())) + 1;
+    touched(QRectF(toPx(x1, y1), toPx(x2, y2)).normalized().toAlignedRect().adjusted(-m, -m, m, m));
     ++drawCount_;
 }
 
 void DrawingSurface::point(double x, double y, Colour c) {
     QPointF a = toPx(x, y);
     int px = int(a.x()), py = int(a.y());
-    if (image_.rect().contains(px, py)) image_.setPixelColor(px, py, toQColor(c));
+    if (image_.rect().contains(px, py)) {
+        image_.setPixelColor(px, py, toQColor(c));
+        touched(QRect(px, py, 1, 1));
+    }
     ++drawCount_;
 }
 
@@ -61,7 +76,9 @@ void DrawingSurface::text(double x, double y, const QString& s, double pt, Colou
     p.setFont(f);
     p.setPen(toQColor(c));
     QPointF a = toPx(x, y);
-    p.drawText(QRectF(a, QSizeF(image_.width() - a.x(), image_.height() - a.y())), Qt::AlignLeft | Qt::AlignTop, s);
+    QRectF used;
+    p.drawText(QRectF(a, QSizeF(image_.width() - a.x(), image_.height() - a.y())), Qt::AlignLeft | Qt::AlignTop, s, &used);
+    touched(used.toAlignedRect().adjusted(-1, -1, 1, 1));
     ++drawCount_;
 }
 

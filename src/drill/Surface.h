@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include "core/Colour.h"
@@ -32,10 +33,22 @@ public:
     void text(double x, double y, const QString& s, double pt, Colour c, bool bold = false);
 
     const QImage& image() const { return image_; }
+    // The pixels changed since the last call (drawn, or cleared).
+    QRect takeDirty() {
+        QRect r = dirty_;
+        dirty_ = QRect();
+        return r;
+    }
     int drawCount() const { return drawCount_; }
 
 private:
+    void touched(const QRect& r) {
+        dirty_ |= r;
+        drawn_ |= r;
+    }
     QImage image_;
+    QRect dirty_; // changed since takeDirty()
+    QRect drawn_; // everything drawn since the last clear
     double unitX_ = kUnitX;
     double factor_ = 1.0;
     int drawCount_ = 0;

@@ -12,6 +12,7 @@ KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
 
 void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
     picture_ = pm;
+    scaled_ = QPixmap();
     meaning_ = meaning;
     if (!meaning.isEmpty()) {
         setAccessibleName(meaning);
@@ -43,9 +44,9 @@ void KButton::paintEvent(QPaintEvent*) {
         QSize s = picture_.size().scaled(inner.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), s);
         target.moveCenter(inner.center());
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (scaled_.size() != s) scaled_ = picture_.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (!isEnabled()) p.setOpacity(0.4);
-        p.drawPixmap(target, picture_);
+        p.drawPixmap(target.topLeft(), scaled_);
         return;
     }
     QColor fg = property("kapFore").isValid() ? toQColor(property("kapFore").toUInt()) : QColor(0, 0, 0);

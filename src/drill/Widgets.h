@@ -24,6 +24,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QPixmap scaled_; // picture_ at the size last painted
     QString meaning_;
 };
 

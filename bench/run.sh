@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Prints the whole performance table as Markdown: the in-process benchmark
+# (screens opened, the speed unit's question cycle, its generator) and the
+# start-up from outside (bench/startup.sh), each against its bound.
+#
+# usage: bench/run.sh [BUILD_DIR] [STARTS]     (defaults: ./build 20)
+#   BENCH_REPETITIONS=9  repetitions of each in-process figure (median shown)
+# Builds nothing: cmake --build BUILD_DIR --target bench
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-./build}
+starts=${2:-20}
+reps=${BENCH_REPETITIONS:-9}
+bin=$(cd "$build/bin" && pwd)
+if [ ! -x "$bin/kaperon_bench" ]; then
+    echo "run.sh: $bin/kaperon_bench is missing; build the 'bench' target first" >&2
+    exit 1
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+echo "Running the in-process benchmark ($reps repetitions)..." >&2
+QT_QPA_PLATFORM=offscreen "$bin/kaperon_bench" --benchmark_repetitions="$reps" \
+    --benchmark_out="$tmp/bench.csv" --benchmark_out_format=csv >"$tmp/bench.txt" 2>&1 || {
+    cat "$tmp/bench.txt" >&2
+    exit 1
+}
+echo "Measuring the start-up ($starts starts each)..." >&2
+STARTUP_SUMMARY="$tmp/startup.txt" "$here/startup.sh" "$build" "$starts" >"$tmp/startup.md"
+
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "## Figures on this machine"
+echo
+echo "$(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); load average at the end: $load."
+echo
+echo "In-process, offscreen platform: median of $reps repetitions (lowest – highest), wall-clock time."
+echo
+
+# One figure per benchmark: median, min and max over the repetitions, in ms
+# (or questions per second for the generator), and the processor time.
+awk -F, '
+    /^"/ {
+        name = $1; gsub(/"/, "", name)
+        if (name ~ /_(mean|median|stddev|cv)$/) next
+        sub(/\/manual_time$/, "", name)
+        if ($9 == "true") { err[name] = 1; next }
+        unit = $5; t = $3 + 0
+        if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
+        n[name]++; v[name, n[name]] = t; c[name, n[name]] = $11 / 1e3; q[name, n[name]] = $7 + 0
+    }
+    function sortk(name, arr, out,    i, j, k, x) {
+        k = n[name]
+        for (i = 1; i <= k; i++) out[i] = arr[name, i]
+        for (i = 2; i <= k; i++) { x = out[i]; for (j = i - 1; j >= 1 && out[j] > x; j--) out[j + 1] = out[j]; out[j + 1] = x }
+    }
+    function med(out, k) { return (k % 2) ? out[(k + 1) / 2] : (out[k / 2] + out[k / 2 + 1]) / 2 }
+    END {
+        for (name in n) {
+            k = n[name]
+            sortk(name, v, s); printf "%s %.3f %.3f %.3f", name, med(s, k), s[1], s[k]
+            sortk(name, c, s); printf " %.3f", med(s, k)
+            sortk(name, q, s); printf " %.0f\n", med(s, k)
+        }
+        for (name in err) printf "%s error\n", name
+    }' "$tmp/bench.csv" >"$tmp/figures.txt"
+
+fig() { # name field(2 median, 3 min, 4 max, 5 cpu, 6 per second)
+    awk -v n="$1" -v f="$2" '$1 == n { print $f; found = 1 } END { if (!found) print "" }' "$tmp/figures.txt"
+}
+cell() { # name -> "1.23 ms (1.20 – 1.31)"
+    local m lo hi
+    m=$(fig "$1" 2)
+    [ -z "$m" ] && { echo "n/a"; return; }
+    [ "$m" = error ] && { echo "error"; return; }
+    lo=$(fig "$1" 3); hi=$(fig "$1" 4)
+    awk -v m="$m" -v lo="$lo" -v hi="$hi" 'BEGIN { d = (m < 1) ? 3 : 2; printf "**%.*f ms** (%.*f – %.*f)", d, m, d, lo, d, hi }'
+}
+verdict() { # bound name... -> yes/no on the worst median
+    local bound=$1 worst=0 m
+    shift
+    for name in "$@"; do
+        m=$(fig "$name" 2)
+        [ -z "$m" ] || [ "$m" = error ] && { echo "?"; return; }
+        worst=$(awk -v a="$worst" -v b="$m" 'BEGIN { print (b > a) ? b : a }')
+    done
+    awk -v w="$worst" -v b="$bound" 'BEGIN { print (w <= b) ? "yes" : "**no**" }'
+}
+row() { # label name-800 name-1024 bound-text bound-ms
+    local a b ok
+    a=$(cell "$2")
+    if [ -n "$3" ]; then b=$(cell "$3"); else b="(not enlarged)"; fi
+    if [ -n "$5" ]; then
+        if [ -n "$3" ]; then ok=$(verdict "$5" "$2" "$3"); else ok=$(verdict "$5" "$2"); fi
+    else
+        ok=""
+    fi
+    echo "| $1 | $a | $b | $4 | $ok |"
+}
+
+echo "| What a pupil waits for | 800×600 | 1024×768 | bound | met |"
+echo "|---|---|---|---|---|"
+row "records screen opened: built, shown, painted" open/records/800x600 "" "≤ 20 ms" 20
+row "menu opened" open/menu/800x600 open/menu/1024x768 "≤ 20 ms" 20
+row "usage explanation opened" open/usage/800x600 open/usage/1024x768 "≤ 20 ms" 20
+row "speed unit opened" open/speed/800x600 open/speed/1024x768 "≤ 20 ms" 20
+row "question cycle: next press + check press (right answer), each until painted" \
+    speed/cycle/800x600 speed/cycle/1024x768 "≤ 2 ms" 2
+row "· start/next press → new question painted" speed/next/800x600 speed/next/1024x768 "" ""
+row "· check press, right answer → verdict, counts, explanation painted" \
+    speed/check_right/800x600 speed/check_right/1024x768 "" ""
+row "· check press, wrong answer → verdict painted" speed/check_wrong/800x600 speed/check_wrong/1024x768 "" ""
+row "· one pad press → entry painted" speed/pad/800x600 speed/pad/1024x768 "" ""
+row "a full repaint of the speed screen (for comparison)" speed/repaint/800x600 speed/repaint/1024x768 "" ""
+gen=$(fig generator/speed/random 6)
+echo "| speed questions generated (random mode) | $(awk -v q="$gen" 'BEGIN { printf "**%.2f million/s**", q / 1e6 }') | | | |"
+echo
+echo "Processor time of the same steps (this thread only; less disturbed by other load), medians:"
+echo
+echo "| step | 800×600 | 1024×768 |"
+echo "|---|---|---|"
+for s in open/records open/menu open/usage open/speed speed/cycle speed/next speed/check_right speed/check_wrong speed/pad; do
+    a=$(fig "$s/800x600" 5); b=$(fig "$s/1024x768" 5)
+    printf "| %s | %s | %s |\n" "$s" "${a:+$a ms}" "${b:+$b ms}"
+done
+echo
+
+# start-up, with its bounds
+ff_ratio=$(sed -n 's/^ratio=//p' "$tmp/startup.txt")
+rss_med=$(sed -n 's/^maxrss_mb=[^ ]* \([^ ]*\) .*/\1/p' "$tmp/startup.txt")
+sed -n '1,2p' "$tmp/startup.md"
+sed -n '3,$p' "$tmp/startup.md"
+echo
+echo "| bound | figure | met |"
+echo "|---|---|---|"
+echo "| first frame ≤ 1.5 × the minimal window | $ff_ratio × | $(awk -v r="$ff_ratio" 'BEGIN { print (r <= 1.5) ? "yes" : "**no**" }') |"
+echo "| peak RSS ≤ 60 MB | $rss_med MB | $(awk -v r="$rss_med" 'BEGIN { print (r <= 60) ? "yes" : "**no**" }') |"

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Start-up from outside: runs `kaperon6 --first-frame` N times under one X
+# server (xvfb-run) and, interleaved with it, the same number of starts of a
+# minimal Qt Widgets window, and prints min / median / max of
+#   first frame  - from just before the process starts to its "first-frame"
+#                  line (the first screen painted in its window)
+#   synth ready  - to its "synth-ready" line (the chime's synth loaded), when
+#                  the program prints one
+#   exit         - to the end of the process (kaperon6 waits for its synth
+#                  before it ends)
+#   CPU time     - processor time the whole process used (all threads)
+#   peak RSS     - the kernel's high-water mark of the process's memory
+# and the ratio of kaperon6's median first frame to the minimal window's.
+#
+# usage: bench/startup.sh [BUILD_DIR] [N]       (defaults: ./build 20)
+# Builds nothing: build the `bench` target first. Needs xvfb-run.
+# STARTUP_PROGRAM=path measures another build of kaperon6 instead.
+# STARTUP_SUMMARY=file also writes the figures there as key=value lines.
+set -euo pipefail
+
+build=${1:-./build}
+n=${2:-20}
+bin=$(cd "$build/bin" && pwd)
+program=${STARTUP_PROGRAM:-$bin/kaperon6}
+for exe in "$program" "$bin/minimal_window" "$bin/startup_probe"; do
+    if [ ! -x "$exe" ]; then
+        echo "startup.sh: $exe is missing; build the 'bench' target first" >&2
+        exit 1
+    fi
+done
+command -v xvfb-run >/dev/null || { echo "startup.sh: xvfb-run is missing" >&2; exit 1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -m 700 "$tmp/runtime"
+
+# Everything runs inside one X server, so its start-up is counted nowhere.
+# One start of each first (not counted): the working folder is seeded and
+# the files are in the page cache, as on every start but the very first.
+cat >"$tmp/inner.sh" <<'EOF'
+set -u
+probe=$1 program=$2 minimal=$3 n=$4 out=$5
+export XDG_RUNTIME_DIR=$out/runtime
+run_kaperon() { "$probe" "$program" --workdir "$out/work" --first-frame 2>>"$out/stderr.txt"; }
+run_minimal() { "$probe" "$minimal" 2>>"$out/stderr.txt"; }
+run_kaperon >/dev/null || exit 1
+run_minimal >/dev/null || exit 1
+for i in $(seq 1 "$n"); do
+    # alternate the order so neither program always follows the other
+    if [ $((i % 2)) -eq 0 ]; then
+        run_kaperon >>"$out/kaperon6.txt" || exit 1
+        run_minimal >>"$out/minimal.txt" || exit 1
+    else
+        run_minimal >>"$out/minimal.txt" || exit 1
+        run_kaperon >>"$out/kaperon6.txt" || exit 1
+    fi
+done
+EOF
+if ! xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        bash "$tmp/inner.sh" "$bin/startup_probe" "$program" "$bin/minimal_window" "$n" "$tmp"; then
+    echo "startup.sh: a start failed; its messages:" >&2
+    cat "$tmp/stderr.txt" >&2 || true
+    exit 1
+fi
+
+# field -> "min median max" over the runs of one program (awk; no Python)
+stats() { # file field scale
+    sed -n "s/.*\\b$2=\\([-0-9.]*\\).*/\\1/p" "$1" | sort -g |
+        awk -v s="$3" '{ v[NR] = $1 * s } END {
+            if (NR == 0 || v[1] < 0) { print "- - -"; exit }
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.1f %.1f %.1f\n", v[1], m, v[NR] }'
+}
+read -r kff_min kff_med kff_max < <(stats "$tmp/kaperon6.txt" first_frame_ms 1)
+read -r ksy_min ksy_med ksy_max < <(stats "$tmp/kaperon6.txt" synth_ms 1)
+read -r kex_min kex_med kex_max < <(stats "$tmp/kaperon6.txt" exit_ms 1)
+read -r kcpu_min kcpu_med kcpu_max < <(stats "$tmp/kaperon6.txt" cpu_ms 1)
+read -r mcpu_min mcpu_med mcpu_max < <(stats "$tmp/minimal.txt" cpu_ms 1)
+read -r krss_min krss_med krss_max < <(stats "$tmp/kaperon6.txt" maxrss_kb 0.0009765625)
+read -r mff_min mff_med mff_max < <(stats "$tmp/minimal.txt" first_frame_ms 1)
+read -r mex_min mex_med mex_max < <(stats "$tmp/minimal.txt" exit_ms 1)
+read -r mrss_min mrss_med mrss_max < <(stats "$tmp/minimal.txt" maxrss_kb 0.0009765625)
+ratio=$(awk -v a="$kff_med" -v b="$mff_med" 'BEGIN { printf "%.2f", a / b }')
+rss_ratio=$(awk -v a="$krss_med" -v b="$mrss_med" 'BEGIN { printf "%.2f", a / b }')
+
+echo "Start-up, $n starts each under xvfb-run ($(nproc) cores); min / median / max"
+echo
+echo "| | kaperon6 --first-frame | minimal Qt window | ratio (medians) |"
+echo "|---|---|---|---|"
+echo "| first frame (ms) | $kff_min / **$kff_med** / $kff_max | $mff_min / **$mff_med** / $mff_max | **$ratio** |"
+echo "| synth ready (ms) | $ksy_min / $ksy_med / $ksy_max | | |"
+echo "| process end (ms) | $kex_min / $kex_med / $kex_max | $mex_min / $mex_med / $mex_max | |"
+echo "| CPU time (ms) | $kcpu_min / $kcpu_med / $kcpu_max | $mcpu_min / $mcpu_med / $mcpu_max | |"
+echo "| peak RSS (MB) | $krss_min / **$krss_med** / $krss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio |"
+
+if [ -n "${STARTUP_SUMMARY:-}" ]; then
+    cat >"$STARTUP_SUMMARY" <<EOF
+runs=$n
+first_frame_ms=$kff_min $kff_med $kff_max
+synth_ms=$ksy_min $ksy_med $ksy_max
+exit_ms=$kex_min $kex_med $kex_max
+maxrss_mb=$krss_min $krss_med $krss_max
+minimal_first_frame_ms=$mff_min $mff_med $mff_max
+minimal_exit_ms=$mex_min $mex_med $mex_max
+cpu_ms=$kcpu_min $kcpu_med $kcpu_max
+minimal_cpu_ms=$mcpu_min $mcpu_med $mcpu_max
+minimal_maxrss_mb=$mrss_min $mrss_med $mrss_max
+ratio=$ratio
+EOF
+fi
