@@ -38,6 +38,9 @@ struct TextCase {
     kap::Colour box;
 };
 
+// Keeps the test names in the runner's listing short.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kAskWord = "　次の文の（　）内に入る言葉を下からえらんで番号で答えましょう。";
 const std::string kAskNumber = "　次の文の（　）内に入る数字を答えましょう。";
 const std::string kSpeedChoices = "　　１、時速　　　２、分速　　　３、秒速";
