@@ -38,9 +38,10 @@ void DrawingSurface::clear() {
 void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
     QPainter p(&image_);
     QPointF a = toPx(x1, y1), b = toPx(x2, y2);
-    // whole pixels, so neighbouring fills meet without seams
+    // whole pixels, both corners included, so a box of zero width is still a
+    // one-pixel line (the middle of each rating bar)
     QRect r(QPoint(int(std::lround(std::min(a.x(), b.x()))), int(std::lround(std::min(a.y(), b.y())))),
-            QPoint(int(std::lround(std::max(a.x(), b.x()))) - 1, int(std::lround(std::max(a.y(), b.y()))) - 1));
+            QPoint(int(std::lround(std::max(a.x(), b.x()))), int(std::lround(std::max(a.y(), b.y())))));
     p.fillRect(r, toQColor(c));
     touched(r);
     ++drawCount_;

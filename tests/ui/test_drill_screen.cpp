@@ -164,6 +164,8 @@ private Q_SLOTS:
         QColor c = img.pixelColor(mid.toPoint());
         QCOMPARE(c.green(), 255);
         QVERIFY(c.blue() >= 150 && c.red() >= 50);
+        // the bar's middle column is the brightest shade, k = 25
+        QCOMPARE(c, kap::toQColor(kap::rampColour(kap::Ramp::Green, 25)));
     }
 
     void setOfTenIsRatedOnTheEleventhPress() {
