@@ -92,4 +92,6 @@ bool matchesNumeric(const std::string& expectedText, int32_t entryValue) {
 
 bool matchesInteger(long long expected, int32_t entryValue) { return expected == entryValue; }
 
+bool matchesThousandths(long long expectedMilli, int32_t entryValue) { return expectedMilli == entryValue; }
+
 } // namespace kap

@@ -47,6 +47,8 @@ private:
 // Thousandths text: expected × 1000 in single precision, written with at
 // most seven significant digits, must read exactly as the entry's integer.
 bool matchesThousandthsText(float expected, int32_t entryValue);
+// The same check on an expected answer held exactly in thousandths.
+bool matchesThousandths(long long expectedMilli, int32_t entryValue);
 // Numeric: the entry / 1000 equals the number written in the text.
 bool matchesNumeric(const std::string& expectedText, int32_t entryValue);
 // Integer: the typed integer equals the expected one.

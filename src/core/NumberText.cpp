@@ -30,6 +30,20 @@ std::string numText(long long v) { return std::to_string(v); }
 std::string numText(float v) { return shortestFixed(v); }
 std::string numText(double v) { return shortestFixed(v); }
 
+std::string decimalText(long long scaled, int scale) {
+    if (scale <= 0) return std::to_string(scaled);
+    const bool negative = scaled < 0;
+    unsigned long long m = negative ? 0ULL - (unsigned long long)scaled : (unsigned long long)scaled;
+    unsigned long long p = 1;
+    for (int i = 0; i < scale; ++i) p *= 10;
+    std::string frac = std::to_string(m % p);
+    frac.insert(0, size_t(scale) - frac.size(), '0');
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    std::string s = std::to_string(m / p);
+    if (!frac.empty()) s += "." + frac;
+    return negative && s != "0" ? "-" + s : s;
+}
+
 std::string single7(float v) {
     if (v == 0 || std::isnan(v)) return "0";
     // to_chars writes as printf's %.7g does, but always with a point: the

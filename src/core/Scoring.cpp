@@ -50,7 +50,6 @@ void beginQuestion(DrillState& s, RandomSource& rng, int lo, int hi, const std::
     s.CorrectCount = 0;
     s.WrongFlag = false;
     s.CheckedFlag = false;
-    s.pad.retry();
     if (s.FixedMode) {
         s.CurrentMode = s.SelectedMode;
     } else {

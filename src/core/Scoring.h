@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AnswerPad.h"
 #include "core/AppState.h"
 #include "core/Question.h"
 #include "core/Random.h"
@@ -31,7 +30,6 @@ struct DrillState {
     int16_t VisitHints = 0;
     std::vector<std::optional<float>> percentages;
     int16_t AnimationPhase = 0;
-    AnswerPad pad;
     Question question;
     // A question counts once: set on the correct path, cleared when the
     // next question starts. While set, nothing runs the check again.
@@ -50,7 +48,7 @@ std::string bandText(int score);
 // "おめでとう！　100点です" and the like.
 std::string ratingMessage(int score);
 
-// Question start: number, flags, entry; the mode fixed or drawn from lo..hi.
+// Question start: number and flags (the screen empties its entry); the mode fixed or drawn from lo..hi.
 // modeMap turns a drawn mode into the mode used (identity when empty).
 void beginQuestion(DrillState& s, RandomSource& rng, int randomLo, int randomHi,
                    const std::vector<int>& modeMap = {});

@@ -81,3 +81,24 @@ TEST(NumberTextUnderUserLocale, PointStaysAPoint) {
     EXPECT_FALSE(kap::matchesThousandthsText(1.0f / 3, 333));
     std::setlocale(LC_ALL, "C");
 }
+
+TEST(DecimalText, WritesExactTenthsAndThousandths) {
+    struct Case {
+        long long scaled;
+        int scale;
+        const char* text;
+    } cases[] = {
+        {666, 1, "66.6"}, // 0.6 × 111: single precision would show 66.60001
+        {125, 3, "0.125"}, {50, 3, "0.05"}, {5000, 3, "5"}, {94400, 3, "94.4"},
+        {0, 3, "0"}, {-15, 1, "-1.5"}, {7, 0, "7"}, {100, 2, "1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kap::decimalText(c.scaled, c.scale), c.text) << c.scaled << "/" << c.scale;
+}
+
+TEST(DecimalText, ExactThousandthsCheck) {
+    // the thousandths check on exact values: 0.125 right, 0.13 wrong; 94.4 and 94.40 both hold 94400
+    EXPECT_TRUE(kap::matchesThousandths(125, 125));
+    EXPECT_FALSE(kap::matchesThousandths(125, 130));
+    EXPECT_TRUE(kap::matchesThousandths(94400, 94400));
+    EXPECT_FALSE(kap::matchesThousandths(66600, 66601));
+}

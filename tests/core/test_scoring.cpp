@@ -22,7 +22,6 @@ void play(DrillState& s, UnitStats& stats, const std::string& steps) {
         case 'w':
             s.CheckedFlag = true;
             s.WrongFlag = true;
-            s.pad.clearKeepText();
             break;
         case 'r':
             s.CheckedFlag = true;
@@ -184,11 +183,10 @@ TEST(BeginQuestion, RandomModeDrawsFromTheRangeAndMapsTheDraw) {
     EXPECT_THROW(beginQuestion(s, rng, 1, 2), std::logic_error);
 }
 
-TEST(BeginQuestion, ClearsTheQuestionFlagsAndTheEntry) {
+TEST(BeginQuestion, ClearsTheQuestionFlags) {
     DrillState s;
     UnitStats stats(4);
     question(s, stats, 0, "hw");
-    s.pad.press(3);
     s.CorrectCount = 1;
     ScriptedRandom rng{1};
     beginQuestion(s, rng, 0, 3);
@@ -196,8 +194,6 @@ TEST(BeginQuestion, ClearsTheQuestionFlagsAndTheEntry) {
     EXPECT_FALSE(s.HintFlag);
     EXPECT_FALSE(s.CheckedFlag);
     EXPECT_EQ(s.CorrectCount, 0);
-    EXPECT_EQ(s.pad.text(), "");
-    EXPECT_EQ(s.pad.EntryValue(), 0);
     EXPECT_EQ(s.QuestionNumber, 2);
     EXPECT_EQ(s.VisitHints, 1); // visit counters run on
 }
