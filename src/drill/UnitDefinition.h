@@ -77,7 +77,7 @@ struct UnitDefinition {
 
     UnitHooks hooks;
 
-    std::function<LayoutTable()> layout;
+    std::function<LayoutTable(const UnitDefinition&)> layout;
     std::function<Question(RandomSource&, int mode)> generate;
 
     bool modeShown(int i) const;
