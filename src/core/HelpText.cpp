@@ -70,7 +70,7 @@ std::string cutHelpBytes(const std::string& cp932, size_t limit) {
         const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         const size_t len = lead ? 2 : 1;
         if (i + len > limit) break;
-        if (b == '\n' || (b == '\r' && (i + 1 >= cp932.size() || cp932[i + 1] != '\n'))) lastLineEnd = i + 1;
+        if (b == '\n' || b == '\r') lastLineEnd = i + 1;
         i += len;
         whole = i;
     }
