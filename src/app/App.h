@@ -60,6 +60,7 @@ public:
     void unitUnloaded(int form);
     // True while counts are in memory that the last save could not write.
     bool saveOwed() const { return saveOwed_; }
+    bool isEnding() const { return ending_; }
 
     // Prepares the working folder at start (prepareWorkdirReport). False when
     // it cannot be used: the reason is shown in a message box and written to

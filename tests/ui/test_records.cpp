@@ -912,6 +912,10 @@ private Q_SLOTS:
         // the program goes on with the counts; the next end saves them
         QCOMPARE(t->current(), menu);
         QVERIFY(menu->isVisible());
+        QVERIFY(!menu->close()); // the window frame asks the same
+        QCOMPARE(t->questions.size(), 2);
+        QVERIFY(menu->isVisible());
+        t->questions.removeLast();
         kap::test_hooks::setFailAfterTempWriteForTests(false);
         QVERIFY(click(menu, "Command1"));
         QCOMPARE(t->questions.size(), 1);
