@@ -78,6 +78,7 @@ struct ControlSpec {
     std::optional<Colour> borderColour;
     int borderWidth = 1;
     bool wrap = false;
+    bool shrinkToFit = false; // a one-line label: a text wider than the label is painted smaller
 };
 
 using LayoutTable = std::vector<ControlSpec>;

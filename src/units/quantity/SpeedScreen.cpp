@@ -48,6 +48,7 @@ LayoutTable speedLayout(const UnitDefinition& u) {
     box.back = 0x00FFFFFF;
     box.fore = 0x00000000;
     box.visible = false;
+    box.shrinkToFit = true;
     t.push_back(box);
     auto button = [&](const QString& name, int l, int tp, int h, const QString& pic, const QString& meaning, bool visible) {
         ControlSpec b = at(name, CtlKind::Button, l, tp, 1572, h);
