@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
 #include "core/RecordFile.h"
 #include "core/Workdir.h"
@@ -36,14 +37,25 @@ void tuneAllocator() {
 App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi)
     : wd_(std::move(wd)), rng_(std::move(rng)), midi_(std::move(midi)), chime_(*midi_) {
     registerFontSubstitutions();
-    inform = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
-        box.exec();
-    };
-    askYesNo = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
+    useMessageBoxes();
     quit = [] { QApplication::exit(0); };
+}
+
+void App::useMessageBoxes() {
+    inform = [this](QWidget* parent, const QString& title, const QString& text) {
+        std::unique_ptr<QMessageBox> box(makeMessageBox(parent, title, text, QMessageBox::Ok, messageFactor(parent)));
+        box->exec();
+    };
+    askYesNo = [this](QWidget* parent, const QString& title, const QString& text) {
+        std::unique_ptr<QMessageBox> box(
+            makeMessageBox(parent, title, text, QMessageBox::Yes | QMessageBox::No, messageFactor(parent)));
+        box->setDefaultButton(QMessageBox::Yes);
+        return box->exec() == QMessageBox::Yes;
+    };
+}
+
+double App::messageFactor(QWidget* parent) const {
+    return qobject_cast<RecordsScreen*>(parent) ? 1.0 : layoutFactor();
 }
 
 App::~App() {

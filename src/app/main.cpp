@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/MessageBoxes.h"
 #include "core/Workdir.h"
 
 namespace {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     kap::tuneAllocator();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("kaperon6");
+    kap::installQtJapanese(); // はい/いいえ on the message boxes
 
     kap::Workdir wd{workdir};
     const std::filesystem::path assets =
