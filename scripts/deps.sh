@@ -3,7 +3,7 @@
 set -e
 PKGS="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libfluidsynth-dev \
 timgm6mb-soundfont fonts-ipafont-gothic fontconfig libgtest-dev googletest libgif-dev \
-libbenchmark-dev xvfb xauth libc-bin"
+libbenchmark-dev xvfb xauth libc-bin dpkg-dev file desktop-file-utils appstream"
 MISSING=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
