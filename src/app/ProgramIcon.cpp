@@ -20,6 +20,8 @@ QIcon programIcon(const std::filesystem::path& assetDir) {
 
 void setProgramIcon(const std::filesystem::path& assetDir) {
     QGuiApplication::setWindowIcon(programIcon(assetDir));
+    // lets the desktop match the windows with the installed kaperon6.desktop
+    QGuiApplication::setDesktopFileName(QStringLiteral("kaperon6"));
 }
 
 } // namespace kap

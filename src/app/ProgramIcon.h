@@ -10,7 +10,8 @@ namespace kap {
 // theme's "kaperon6" when none of the files is there.
 QIcon programIcon(const std::filesystem::path& assetDir);
 
-// Makes programIcon(assetDir) the icon of every window of the program.
+// Makes programIcon(assetDir) the icon of every window of the program and
+// names the desktop entry the windows belong to.
 void setProgramIcon(const std::filesystem::path& assetDir);
 
 } // namespace kap
