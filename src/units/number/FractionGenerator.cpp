@@ -127,6 +127,12 @@ Question fractionQuestion(RandomSource& rng, int mode) {
     q.texts["Label3"] = kHints[mode][1];
     q.expectedCells = {p.num, p.den, -1};
     q.expected = float(p.num) / float(p.den);
+    // the operands, the operator, "＝" and the three bars show; the problem
+    // panel lies behind them
+    for (const char* name : {"Label5(0)", "Label5(1)", "Label5(2)", "Label5(3)", "Label5(4)", "Label5(5)",
+                             "Line2(0)", "Line2(1)", "Line2(2)"})
+        q.edit(name).show();
+    q.figure.fill(1760, 4000, 29050, 16000, 0x00606060);
     q.values = {{"a", p.a}, {"b", p.b}, {"c", p.c}, {"d", p.d},
                 {"op", p.op}, {"num", p.num}, {"den", p.den}};
     return q;

@@ -33,7 +33,9 @@ int fractionRandomMode(int draw);
 // first numerator/denominator, Label5(3)/Label5(2) the second, Label5(4) the
 // operator, Label5(5) "＝", Label8 and Label3 the two hint lines.
 // expectedCells: numerator, denominator, whole number (-1: takes no part).
-// values: "a", "b", "c", "d", "op", "num", "den".
+// values: "a", "b", "c", "d", "op", "num", "den". Edits show the operand
+// labels Label5(0..5) and the bars Line2(0..2); the figure is the problem
+// panel.
 Question fractionQuestion(RandomSource& rng, int mode);
 
 } // namespace kap
