@@ -48,16 +48,21 @@ void CellEntryWidgets::sync(DrillScreen& s) {
     for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
         QWidget* w = s.control(setup_.cells[i]);
         if (!w) continue;
-        setControlText(w, QString::fromStdString(entry_.caption(i)));
-        setBackColour(w, entry_.colour(i));
-        w->setVisible(entry_.shown(i));
+        // only what changed, so a press repaints only the cells it touched
+        const QString text = QString::fromStdString(entry_.caption(i));
+        if (controlText(w) != text) setControlText(w, text);
+        if (backColour(w) != entry_.colour(i)) setBackColour(w, entry_.colour(i));
+        if (w->isVisibleTo(&s) != entry_.shown(i)) w->setVisible(entry_.shown(i));
     }
     const bool covered = entry_.covered();
     if (!setup_.cover.isEmpty()) {
-        s.setShown(setup_.cover, covered);
-        if (QWidget* c = s.control(setup_.cover)) c->raise();
+        if (QWidget* c = s.control(setup_.cover); c && c->isVisibleTo(&s) != covered) {
+            c->setVisible(covered);
+            if (covered) c->raise();
+        }
     } else {
-        for (int d = 0; d <= 9; ++d) s.setShown(key(d), !covered);
+        for (int d = 0; d <= 9; ++d)
+            if (QWidget* k = s.control(key(d)); k && k->isVisibleTo(&s) != !covered) k->setVisible(!covered);
     }
 }
 
