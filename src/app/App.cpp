@@ -14,6 +14,7 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/number/FractionScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
@@ -70,6 +71,7 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 
 const UnitDefinition* App::unit(int form) {
     switch (form) {
+    case 9: return &fractionAddSubUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
