@@ -11,6 +11,7 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/geometry/VolumeScreen.h"
 #include "units/quantity/SpeedScreen.h"
 
 #if defined(__GLIBC__)
@@ -54,6 +55,7 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 
 const UnitDefinition* App::unit(int form) {
     switch (form) {
+    case 3: return &volumeUnit();
     case 12: return &speedUnit();
     default: return nullptr;
     }
