@@ -41,6 +41,7 @@
 #include "core/Random.h"
 #include "drill/DrillScreen.h"
 #include "drill/PadEntry.h"
+#include "units/geometry/VolumeGenerator.h"
 #include "units/quantity/SpeedGenerator.h"
 
 namespace {
@@ -211,7 +212,7 @@ QAbstractButton* button(QWidget* screen, const char* name) {
 
 // ---- opening a screen: built, shown, painted ---------------------------------
 
-enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12 };
+enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12, Volume = 3 };
 
 void showScreen(kap::App& app, int screen) {
     switch (screen) {
@@ -219,6 +220,7 @@ void showScreen(kap::App& app, int screen) {
     case Menu: app.showMenu(); break;
     case Usage: app.showHelp(12); break; // the speed unit's usage text
     case Speed: app.openUnit(12); break;
+    case Volume: app.openUnit(3); break;
     }
 }
 
@@ -296,22 +298,25 @@ bool typeAnswer(kap::DrillScreen& s) {
     return kap::matchesThousandthsText(expected, padValue(s));
 }
 
-kap::DrillScreen* openSpeed(kap::App& app) {
-    app.openUnit(12);
+kap::DrillScreen* openUnitScreen(kap::App& app, int form) {
+    app.openUnit(form);
     settle();
     return qobject_cast<kap::DrillScreen*>(app.current());
 }
 
+kap::DrillScreen* openSpeed(kap::App& app) { return openUnitScreen(app, 12); }
+
 // part: 1 = start/next press, 2 = a pad press, 3 = check press with the
-// right answer, 4 = check press with a wrong answer, 0 = the whole cycle
-// (next press + the check with the right answer; typing not counted).
-// layout: ResolutionMode.
-void questionCycle(benchmark::State& st, int part, int layout) {
+// right answer, 4 = check press with a wrong answer, 5 = the retry press
+// after a key (on the volume unit it draws the solid again), 0 = the whole
+// cycle (next press + the check with the right answer; typing not counted).
+// layout: ResolutionMode; form: the unit screen.
+void questionCycle(benchmark::State& st, int part, int layout, int form = 12) {
     setLayout(layout);
     kap::App& app = *gApp->app;
-    kap::DrillScreen* s = openSpeed(app);
+    kap::DrillScreen* s = openUnitScreen(app, form);
     if (!s) {
-        st.SkipWithError("the speed unit does not open");
+        st.SkipWithError("the unit does not open");
         return;
     }
     int unanswerable = 0;
@@ -335,6 +340,15 @@ void questionCycle(benchmark::State& st, int part, int layout) {
             button(s, "Command14")->click(); // retry: the box empty again
             settle();
         }
+        if (part == 5) {
+            button(s, "Command4(7)")->click();
+            settle();
+            m.start();
+            button(s, "Command14")->click();
+            paintPending(counter);
+            m.stop();
+            settle();
+        }
         if (part == 4) {
             // a wrong entry: 9999, or 9998 when 9999 is the answer
             for (int i = 0; i < 4; ++i) button(s, "Command4(9)")->click();
@@ -354,7 +368,7 @@ void questionCycle(benchmark::State& st, int part, int layout) {
         if (!typeAnswer(*s)) {
             ++unanswerable;
             st.SetIterationTime(m.wall > 0 ? m.wall : 1e-9);
-            s = openSpeed(app); // start afresh
+            s = openUnitScreen(app, form); // start afresh
             continue;
         }
         settle();
@@ -539,6 +553,16 @@ void speedQuestions(benchmark::State& st, int fixed) {
     st.SetItemsProcessed(st.iterations());
 }
 
+// The volume unit's generator with its figure, in random mode.
+void volumeQuestions(benchmark::State& st) {
+    kap::RealRandom rng;
+    for (auto _ : st) {
+        kap::Question q = kap::volumeQuestion(rng, rng.draw(0, 3));
+        benchmark::DoNotOptimize(q);
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+
 void registerAll() {
     auto layoutName = [](int m) { return std::string(m == 1 ? "/800x600" : "/1024x768"); };
     auto screen = [&](const char* name, int id, std::vector<int> modes) {
@@ -552,12 +576,21 @@ void registerAll() {
     screen("menu", Menu, {1, 2});
     screen("usage", Usage, {1, 2});
     screen("speed", Speed, {1, 2});
+    screen("volume", Volume, {1, 2});
 
     const char* parts[] = {"cycle", "next", "pad", "check_right", "check_wrong"};
     for (int p : {0, 1, 3, 4, 2})
         for (int m : {1, 2})
             benchmark::RegisterBenchmark((std::string("speed/") + parts[p] + layoutName(m)).c_str(),
                                          [p, m](benchmark::State& st) { questionCycle(st, p, m); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    // the volume unit: every next press and retry press draws the solid
+    const char* volumeParts[] = {"cycle", "next", "pad", "check_right", "check_wrong", "retry"};
+    for (int p : {0, 1, 3, 4, 5})
+        for (int m : {1, 2})
+            benchmark::RegisterBenchmark((std::string("volume/") + volumeParts[p] + layoutName(m)).c_str(),
+                                         [p, m](benchmark::State& st) { questionCycle(st, p, m, 3); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
     for (int m : {1, 2})
@@ -571,6 +604,7 @@ void registerAll() {
             (std::string("generator/speed/") + (mode < 0 ? "random" : "mode" + std::to_string(mode))).c_str(),
             [mode](benchmark::State& st) { speedQuestions(st, mode); })
             ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("generator/volume/random", volumeQuestions)->Unit(benchmark::kNanosecond);
 }
 
 // The first opening of each screen in a process also loads the fonts and
@@ -580,7 +614,7 @@ void warmUp() {
     kap::App& app = *gApp->app;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        for (int screen : {Records, Menu, Usage, Speed}) {
+        for (int screen : {Records, Menu, Usage, Speed, Volume}) {
             showScreen(app, screen);
             while (!app.current()->isVisible()) QCoreApplication::processEvents();
             for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
