@@ -191,6 +191,7 @@ private Q_SLOTS:
         shot(s, name("mode1"));
         answerWrong(s, "126");
         answerRight(s, "125.0", "125.0");
+        shot(s, name("mode1_right"));
 
         // mode 2: u = 2, a = 5, b = 6, c = 8, d = 4, h = 3; the front faces
         // of the two blocks are one face until the hint divides them
