@@ -212,15 +212,15 @@ QAbstractButton* button(QWidget* screen, const char* name) {
 
 // ---- opening a screen: built, shown, painted ---------------------------------
 
-enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12, Volume = 3 };
+// Screens by number: the unit screens by their own numbers.
+enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12 };
 
 void showScreen(kap::App& app, int screen) {
     switch (screen) {
     case Records: app.showRecords(); break;
     case Menu: app.showMenu(); break;
     case Usage: app.showHelp(12); break; // the speed unit's usage text
-    case Speed: app.openUnit(12); break;
-    case Volume: app.openUnit(3); break;
+    default: app.openUnit(screen); break;
     }
 }
 
@@ -272,12 +272,17 @@ int32_t padValue(kap::DrillScreen& s) { return static_cast<kap::PadEntry&>(s.ent
 // digits, then the point and the decimals without trailing zeros. Returns
 // false when the pad cannot hold it.
 bool typeAnswer(kap::DrillScreen& s) {
-    const float expected = s.state().question.expected;
+    const kap::Question& q = s.state().question;
+    const float expected = q.expected;
     long long thousandths = 0;
-    try {
-        thousandths = std::stoll(kap::single7(expected * 1000.0f));
-    } catch (...) {
-        return false;
+    if (q.expectedMilli) {
+        thousandths = *q.expectedMilli;
+    } else {
+        try {
+            thousandths = std::stoll(kap::single7(expected * 1000.0f));
+        } catch (...) {
+            return false;
+        }
     }
     if (thousandths < 0) return false;
     const std::string whole = std::to_string(thousandths / 1000);
@@ -295,7 +300,24 @@ bool typeAnswer(kap::DrillScreen& s) {
         if (!b || !b->isVisible()) return false;
         b->click();
     }
-    return kap::matchesThousandthsText(expected, padValue(s));
+    return padValue(s) == thousandths;
+}
+
+// The unit screens measured: each with the way its right answer is given.
+struct BenchUnit {
+    const char* name;
+    int form;
+    bool (*answer)(kap::DrillScreen&); // puts the right answer in; false when it cannot
+};
+
+const std::vector<BenchUnit>& benchUnits() {
+    static const std::vector<BenchUnit> units = {
+        {"speed", 12, typeAnswer},
+        {"average", 15, typeAnswer},
+        {"per_unit", 18, typeAnswer},
+        {"volume", 3, typeAnswer},
+    };
+    return units;
 }
 
 kap::DrillScreen* openUnitScreen(kap::App& app, int form) {
@@ -304,17 +326,15 @@ kap::DrillScreen* openUnitScreen(kap::App& app, int form) {
     return qobject_cast<kap::DrillScreen*>(app.current());
 }
 
-kap::DrillScreen* openSpeed(kap::App& app) { return openUnitScreen(app, 12); }
-
 // part: 1 = start/next press, 2 = a pad press, 3 = check press with the
 // right answer, 4 = check press with a wrong answer, 5 = the retry press
-// after a key (on the volume unit it draws the solid again), 0 = the whole
-// cycle (next press + the check with the right answer; typing not counted).
-// layout: ResolutionMode; form: the unit screen.
-void questionCycle(benchmark::State& st, int part, int layout, int form = 12) {
+// after a key (the volume unit draws its solid again), 0 = the whole cycle
+// (next press + the check with the right answer; typing not counted).
+// layout: ResolutionMode.
+void questionCycle(benchmark::State& st, const BenchUnit& unit, int part, int layout) {
     setLayout(layout);
     kap::App& app = *gApp->app;
-    kap::DrillScreen* s = openUnitScreen(app, form);
+    kap::DrillScreen* s = openUnitScreen(app, unit.form);
     if (!s) {
         st.SkipWithError("the unit does not open");
         return;
@@ -365,10 +385,10 @@ void questionCycle(benchmark::State& st, int part, int layout, int form = 12) {
             settle();
         }
         // the right answer, so the next press is possible again
-        if (!typeAnswer(*s)) {
+        if (!unit.answer(*s)) {
             ++unanswerable;
             st.SetIterationTime(m.wall > 0 ? m.wall : 1e-9);
-            s = openUnitScreen(app, form); // start afresh
+            s = openUnitScreen(app, unit.form); // start afresh
             continue;
         }
         settle();
@@ -393,7 +413,7 @@ void questionCycle(benchmark::State& st, int part, int layout, int form = 12) {
 void speedRepaint(benchmark::State& st, int layout) {
     setLayout(layout);
     kap::App& app = *gApp->app;
-    kap::DrillScreen* s = openSpeed(app);
+    kap::DrillScreen* s = openUnitScreen(app, 12);
     if (!s) {
         st.SkipWithError("the speed unit does not open");
         return;
@@ -422,7 +442,7 @@ int paintProfile(BenchApplication& qapp) {
     kap::App& app = *gApp->app;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        kap::DrillScreen* s = openSpeed(app);
+        kap::DrillScreen* s = openUnitScreen(app, 12);
         button(s, "Command1")->click();
         settle();
         const int n = 200;
@@ -455,7 +475,7 @@ int verifyPainting() {
     int compared = 0, differing = 0;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        kap::DrillScreen* s = openSpeed(app);
+        kap::DrillScreen* s = openUnitScreen(app, 12);
         QScreen* scr = s->screen();
         auto compare = [&](const char* step, const QRect& area) {
             const QImage shown = scr->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -525,7 +545,7 @@ int verifyPainting() {
             }
             if (!typeAnswer(*s)) {
                 gApp->midi->onNote = nullptr;
-                s = openSpeed(app);
+                s = openUnitScreen(app, 12);
                 continue;
             }
             button(s, "Command13")->click();
@@ -553,16 +573,6 @@ void speedQuestions(benchmark::State& st, int fixed) {
     st.SetItemsProcessed(st.iterations());
 }
 
-// The volume unit's generator with its figure, in random mode.
-void volumeQuestions(benchmark::State& st) {
-    kap::RealRandom rng;
-    for (auto _ : st) {
-        kap::Question q = kap::volumeQuestion(rng, rng.draw(0, 3));
-        benchmark::DoNotOptimize(q);
-    }
-    st.SetItemsProcessed(st.iterations());
-}
-
 void registerAll() {
     auto layoutName = [](int m) { return std::string(m == 1 ? "/800x600" : "/1024x768"); };
     auto screen = [&](const char* name, int id, std::vector<int> modes) {
@@ -575,24 +585,33 @@ void registerAll() {
     screen("records", Records, {1}); // never enlarged
     screen("menu", Menu, {1, 2});
     screen("usage", Usage, {1, 2});
-    screen("speed", Speed, {1, 2});
-    screen("volume", Volume, {1, 2});
+    for (const BenchUnit& u : benchUnits()) screen(u.name, u.form, {1, 2});
 
+    // the speed unit in parts; every unit's whole cycle
     const char* parts[] = {"cycle", "next", "pad", "check_right", "check_wrong"};
     for (int p : {0, 1, 3, 4, 2})
         for (int m : {1, 2})
             benchmark::RegisterBenchmark((std::string("speed/") + parts[p] + layoutName(m)).c_str(),
-                                         [p, m](benchmark::State& st) { questionCycle(st, p, m); })
+                                         [p, m](benchmark::State& st) { questionCycle(st, benchUnits()[0], p, m); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
-    // the volume unit: every next press and retry press draws the solid
-    const char* volumeParts[] = {"cycle", "next", "pad", "check_right", "check_wrong", "retry"};
-    for (int p : {0, 1, 3, 4, 5})
-        for (int m : {1, 2})
-            benchmark::RegisterBenchmark((std::string("volume/") + volumeParts[p] + layoutName(m)).c_str(),
-                                         [p, m](benchmark::State& st) { questionCycle(st, p, m, 3); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+    for (const BenchUnit& u : benchUnits())
+        if (u.form != 12)
+            for (int m : {1, 2})
+                benchmark::RegisterBenchmark((std::string(u.name) + "/cycle" + layoutName(m)).c_str(),
+                                             [&u, m](benchmark::State& st) { questionCycle(st, u, 0, m); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+    // the volume unit's presses that draw its solid: next and retry
+    for (const BenchUnit& u : benchUnits())
+        if (u.form == 3)
+            for (int p : {1, 5})
+                for (int m : {1, 2})
+                    benchmark::RegisterBenchmark(
+                        (std::string(u.name) + (p == 1 ? "/next" : "/retry") + layoutName(m)).c_str(),
+                        [&u, p, m](benchmark::State& st) { questionCycle(st, u, p, m); })
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMicrosecond);
     for (int m : {1, 2})
         benchmark::RegisterBenchmark((std::string("speed/repaint") + layoutName(m)).c_str(),
                                      [m](benchmark::State& st) { speedRepaint(st, m); })
@@ -604,7 +623,14 @@ void registerAll() {
             (std::string("generator/speed/") + (mode < 0 ? "random" : "mode" + std::to_string(mode))).c_str(),
             [mode](benchmark::State& st) { speedQuestions(st, mode); })
             ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark("generator/volume/random", volumeQuestions)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("generator/volume/random", [](benchmark::State& st) {
+        kap::RealRandom rng;
+        for (auto _ : st) {
+            kap::Question q = kap::volumeQuestion(rng, rng.draw(0, 3)); // with its figure
+            benchmark::DoNotOptimize(q);
+        }
+        st.SetItemsProcessed(st.iterations());
+    })->Unit(benchmark::kNanosecond);
 }
 
 // The first opening of each screen in a process also loads the fonts and
@@ -614,23 +640,26 @@ void warmUp() {
     kap::App& app = *gApp->app;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        for (int screen : {Records, Menu, Usage, Speed, Volume}) {
+        std::vector<int> screens = {Records, Menu, Usage};
+        for (const BenchUnit& u : benchUnits()) screens.push_back(u.form);
+        for (int screen : screens) {
             showScreen(app, screen);
             while (!app.current()->isVisible()) QCoreApplication::processEvents();
             for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
             app.current()->grab();
             settle();
         }
-        if (kap::DrillScreen* s = openSpeed(app)) {
-            for (int i = 0; i < 3; ++i) {
-                button(s, "Command1")->click();
-                s->repaint();
-                if (!typeAnswer(*s)) break;
-                button(s, "Command13")->click();
-                s->repaint();
-                settle();
+        for (const BenchUnit& u : benchUnits())
+            if (kap::DrillScreen* s = openUnitScreen(app, u.form)) {
+                for (int i = 0; i < 3; ++i) {
+                    button(s, "Command1")->click();
+                    s->repaint();
+                    if (!u.answer(*s)) break;
+                    button(s, "Command13")->click();
+                    s->repaint();
+                    settle();
+                }
             }
-        }
         app.showMenu();
         settle();
     }

@@ -12,6 +12,8 @@
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
 #include "units/geometry/VolumeScreen.h"
+#include "units/quantity/AverageScreen.h"
+#include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
 
 #if defined(__GLIBC__)
@@ -57,6 +59,8 @@ const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 3: return &volumeUnit();
     case 12: return &speedUnit();
+    case 15: return &averageUnit();
+    case 18: return &perUnitUnit();
     default: return nullptr;
     }
 }
