@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include "core/Colour.h"
 
 namespace kap {
@@ -26,6 +28,13 @@ public:
     virtual void wrong(DrillScreen&) {}
     // At the end of the correct path.
     virtual void right(DrillScreen&) {}
+    // A key the drill screen does not handle itself (Qt::Key value, its
+    // text, whether Shift is held). True when the entry took it. Keys press
+    // the entry's own controls, so they follow the same rules as presses.
+    virtual bool key(DrillScreen&, int /*key*/, const QString& /*text*/, bool /*shift*/) { return false; }
 };
+
+// The digit a key stands for (main row or keypad), or -1.
+int digitOfKey(int key, const QString& text);
 
 } // namespace kap

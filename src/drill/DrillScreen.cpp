@@ -1,6 +1,7 @@
 #include "drill/DrillScreen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     setObjectName(QString("Form%1").arg(def.form));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus); // the keyboard answers like the buttons
     factor_ = app.layoutFactor();
     // kaizou: window and every control at the layout's size; the drawing
     // units stay the same and cover the enlarged window.
@@ -342,6 +344,37 @@ void DrillScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), toQColor(property("kapBack").toUInt()));
     p.drawImage(0, 0, surface_.image());
+}
+
+int digitOfKey(int key, const QString& text) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
+    if (text.size() == 1 && text[0].isDigit()) return text[0].digitValue(); // full-width digits too
+    return -1;
+}
+
+bool DrillScreen::pressIfShown(const QString& name) {
+    auto* b = qobject_cast<QAbstractButton*>(control(name));
+    if (!b || !b->isVisibleTo(this) || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+// Keys press the buttons they stand for, through the same handlers, so a
+// hidden button's key does nothing: Enter checks while the check button is
+// shown and otherwise starts the next question; Backspace is the retry
+// button; the rest (digits, the point, moving between cells) is the entry's.
+void DrillScreen::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (!pressIfShown("Command13")) pressIfShown("Command1");
+        return;
+    }
+    if (k == Qt::Key_Backspace) {
+        pressIfShown(def_.retryButton);
+        return;
+    }
+    if (entry_->key(*this, k, e->text(), e->modifiers() & Qt::ShiftModifier)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void DrillScreen::mouseMoveEvent(QMouseEvent* e) { formMouseMove(surface_.toUnits(e->position())); }

@@ -46,6 +46,9 @@ public:
     void redraw();
     // Paints what has changed now, before a chime blocks the thread.
     void paintNow();
+    // Presses a button the way a pointer does, when it is shown. False when
+    // it is hidden or not a button.
+    bool pressIfShown(const QString& name);
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).
@@ -67,6 +70,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the entry
     void closeEvent(QCloseEvent*) override;
 
 private:

@@ -78,4 +78,13 @@ void PadEntry::wrong(DrillScreen& s) {
 
 void PadEntry::right(DrillScreen& s) { showKeys(s, false); }
 
+bool PadEntry::key(DrillScreen& s, int k, const QString& text, bool) {
+    const int d = digitOfKey(k, text);
+    const bool point = k == Qt::Key_Period || k == Qt::Key_Comma || text == "．" || text == "、";
+    if (d < 0 && !point) return false;
+    if (d >= 0) s.pressIfShown(key(d));
+    else if (style_ == EntryStyle::Decimal) s.pressIfShown(key(10));
+    return true;
+}
+
 } // namespace kap

@@ -21,6 +21,7 @@ public:
     bool judge(DrillScreen& s) override;
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
+    bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
 
     // A key press (0..9, 10 the point), as a press of Command4(index) does.
     void press(DrillScreen& s, int index);
