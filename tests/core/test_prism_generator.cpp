@@ -89,9 +89,9 @@ TEST_P(PrismNames, PictureQuestionAndAnswerToUncover) {
     const bool atOnce = c.kind <= 17;
     EXPECT_EQ(image->visible, atOnce);
     if (atOnce) {
-        ASSERT_EQ(q.figure.steps.size(), 1u);
-        EXPECT_EQ(q.figure.steps[0], (kap::DrawStep{kap::DrawStep::Kind::Fill, 2400, 2500, 33080,
-                                                    17300, 0x00606060}));
+        kap::Figure panel;
+        panel.fill(2400, 2500, 33080, 17300, 0x00606060);
+        EXPECT_EQ(q.figure.steps, panel.steps);
     } else {
         EXPECT_TRUE(q.figure.empty());
     }
