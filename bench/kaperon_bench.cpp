@@ -40,6 +40,7 @@
 #include "core/NumberText.h"
 #include "core/Random.h"
 #include "drill/DrillScreen.h"
+#include "drill/PadEntry.h"
 #include "units/quantity/SpeedGenerator.h"
 
 namespace {
@@ -262,6 +263,9 @@ void openScreen(benchmark::State& st, int screen, int layout) {
 
 // ---- one question cycle of the speed unit -----------------------------------
 
+// The number typed on a pad screen, in thousandths.
+int32_t padValue(kap::DrillScreen& s) { return static_cast<kap::PadEntry&>(s.entry()).pad().EntryValue(); }
+
 // Types the expected answer on the pad the way a pupil would: the integer
 // digits, then the point and the decimals without trailing zeros. Returns
 // false when the pad cannot hold it.
@@ -289,7 +293,7 @@ bool typeAnswer(kap::DrillScreen& s) {
         if (!b || !b->isVisible()) return false;
         b->click();
     }
-    return kap::matchesThousandthsText(expected, s.state().pad.EntryValue());
+    return kap::matchesThousandthsText(expected, padValue(s));
 }
 
 kap::DrillScreen* openSpeed(kap::App& app) {
@@ -334,7 +338,7 @@ void questionCycle(benchmark::State& st, int part, int layout) {
         if (part == 4) {
             // a wrong entry: 9999, or 9998 when 9999 is the answer
             for (int i = 0; i < 4; ++i) button(s, "Command4(9)")->click();
-            if (kap::matchesThousandthsText(s->state().question.expected, s->state().pad.EntryValue())) {
+            if (kap::matchesThousandthsText(s->state().question.expected, padValue(*s))) {
                 button(s, "Command14")->click();
                 for (int i = 0; i < 3; ++i) button(s, "Command4(9)")->click();
                 button(s, "Command4(8)")->click();
@@ -498,7 +502,7 @@ int verifyPainting() {
             if (i % 2 == 0) {
                 for (int k = 0; k < 4; ++k) button(s, "Command4(9)")->click();
                 check("typed");
-                if (!kap::matchesThousandthsText(s->state().question.expected, s->state().pad.EntryValue())) {
+                if (!kap::matchesThousandthsText(s->state().question.expected, padValue(*s))) {
                     button(s, "Command13")->click();
                     check("wrong answer");
                 }

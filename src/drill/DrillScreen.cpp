@@ -9,13 +9,13 @@
 #include "app/App.h"
 #include "core/NumberText.h"
 #include "core/RatingBars.h"
+#include "drill/PadEntry.h"
 #include "drill/Widgets.h"
 
 namespace kap {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
-QString pad(int i) { return QString("Command4(%1)").arg(i); }
 QString modeButton(int i) { return QString("Command16(%1)").arg(i); }
 } // namespace
 
@@ -32,7 +32,7 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     QFont f(kGothic);
     f.setPixelSize(pointsToPx(9, factor_));
     setFont(f);
-    if (def.entry == EntryStyle::Digits && !state_.pad.digitsOnly()) state_.pad = AnswerPad(true);
+    entry_ = def.entry ? def.entry(def) : std::make_unique<PadEntry>(def.entryStyle, def.compare);
     buildAndWire();
 
     // opening
@@ -48,9 +48,9 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     setBackColour(control("Picture1"), sc.background);
     setBackColour(control("Shape1"), sc.panel);
     // the picture buttons stand on the answer panel: their corners take its colour
-    for (int i = 0; i <= 10; ++i) setBackColour(control(pad(i)), sc.panel);
     for (const QString& n : {QString("Command1"), QString("Command13"), def_.retryButton, def_.hintButton})
         setBackColour(control(n), sc.panel);
+    entry_->scheme(*this, sc.panel);
     buhen();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
@@ -58,6 +58,7 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     animation_.setInterval(800);
     connect(&animation_, &QTimer::timeout, this, &DrillScreen::animationTick);
     animation_.start();
+    if (def_.hooks.built) def_.hooks.built(*this);
 }
 
 DrillScreen::~DrillScreen() { unload(); }
@@ -76,12 +77,49 @@ void DrillScreen::buildAndWire() {
     for (int i = 0; i < def_.modeButtons; ++i)
         if (auto* b = qobject_cast<QAbstractButton*>(control(modeButton(i))))
             connect(b, &QAbstractButton::clicked, this, [this, i] { modeClick(i); });
-    for (int i = 0; i <= 10; ++i)
-        if (auto* b = qobject_cast<QAbstractButton*>(control(pad(i))))
-            connect(b, &QAbstractButton::clicked, this, [this, i] { padPress(i); });
     if (auto* im = qobject_cast<KImage*>(control("Image10"))) connect(im, &KImage::clicked, this, &DrillScreen::menuPictureClick);
     if (auto* im = qobject_cast<KImage*>(control("Image11"))) connect(im, &KImage::clicked, this, &DrillScreen::helpPictureClick);
     if (auto* box = qobject_cast<KBox*>(control("Picture1"))) connect(box, &KBox::pointerMoved, this, &DrillScreen::bannerMouseMove);
+    entry_->attach(*this);
+}
+
+void DrillScreen::setShown(const QString& name, bool v) {
+    if (name.isEmpty()) return;
+    if (auto* w = control(name)) w->setVisible(v);
+}
+
+void DrillScreen::applyEdits(const ControlEdits& edits) {
+    for (const ControlEdit& e : edits) {
+        QWidget* w = control(q(e.name));
+        if (!w) continue;
+        if (e.text) setControlText(w, q(*e.text));
+        if (e.back) setBackColour(w, *e.back);
+        if (e.fore) setForeColour(w, *e.fore);
+        if (e.picture) {
+            const QPixmap pm = e.picture->empty() ? QPixmap() : loadPicture(app_.pictureDir(), q(*e.picture));
+            if (auto* b = qobject_cast<KButton*>(w)) b->setPicture(pm, b->meaning());
+            else if (auto* im = qobject_cast<KImage*>(w)) im->setPicture(pm, w->accessibleName());
+        }
+        if (e.visible) w->setVisible(*e.visible);
+    }
+}
+
+void DrillScreen::drawFigure(const Figure& f) {
+    for (const DrawStep& st : f.steps) {
+        switch (st.kind) {
+        case DrawStep::Kind::Fill: surface_.fillRect(st.x1, st.y1, st.x2, st.y2, st.colour); break;
+        case DrawStep::Kind::Line: surface_.line(st.x1, st.y1, st.x2, st.y2, st.colour, st.width, st.dotted); break;
+        case DrawStep::Kind::Point: surface_.point(st.x1, st.y1, st.colour); break;
+        case DrawStep::Kind::Text: surface_.text(st.x1, st.y1, q(st.text), st.pt, st.colour, st.bold); break;
+        }
+    }
+    update(surface_.takeDirty());
+}
+
+void DrillScreen::redraw() {
+    surface_.clear();
+    wari();
+    drawFigure(state_.question.figure);
 }
 
 void DrillScreen::setCaption(bool counting) {
@@ -97,6 +135,7 @@ void DrillScreen::setModeBarVisible(bool v) {
         if (auto* w = control(modeButton(i))) w->setVisible(v);
     if (auto* w = control(def_.randomButton)) w->setVisible(v);
     if (auto* w = control(def_.indicator)) w->setVisible(v);
+    if (def_.hooks.modeBar) def_.hooks.modeBar(*this, v);
 }
 
 void DrillScreen::buhen() {
@@ -108,7 +147,7 @@ void DrillScreen::modeClick(int i) {
     state_.FixedMode = true;
     state_.SelectedMode = int16_t(i);
     buhen();
-    const Colour c = i >= 0 && i < 6 ? kModeColours[i] : kGrey;
+    const Colour c = def_.colourOfMode(i);
     setBackColour(control(modeButton(i)), c);
     setBackColour(control(def_.indicator), c);
 }
@@ -120,113 +159,82 @@ void DrillScreen::randomClick() {
     setBackColour(control(def_.indicator), kRandomColour);
 }
 
-void DrillScreen::showPad(bool v) {
-    const int last = def_.entry == EntryStyle::Digits ? 9 : 10;
-    for (int i = 0; i <= last; ++i)
-        if (auto* w = control(pad(i))) w->setVisible(v);
-}
-
 void DrillScreen::command1Click() {
     QWidget* start = control("Command1");
     if (!start || !start->isVisible()) return; // only after a right answer or before the first question
     // 1. end of a set
     if (auto score = endOfSetRating(state_, app_.state().QuestionCountOption))
         app_.inform(this, QString::fromUtf8(kAppTitle), q(ratingMessage(*score)));
-    // 2. number and caption; 4. flags and entry; 8. mode
+    // 2. number and caption; 4. flags; 8. mode
     beginQuestion(state_, app_.rng(), def_.randomLo, def_.randomHi, def_.randomMap);
     setCaption(true);
     // 3. surface and bars
+    state_.question = Question{};
     surface_.clear();
     wari();
     // 5. question frame border takes the indicator's colour
-    if (auto* s4 = qobject_cast<KShape*>(control("Shape4"))) s4->setBorder(backColour(control(def_.indicator)), 2);
+    if (auto* frame = qobject_cast<KShape*>(control(def_.questionFrame)))
+        frame->setBorder(backColour(control(def_.indicator)), 2);
     // 6. the mode bar hides
     setModeBarVisible(false);
     // 7. question lines shown, verdict and explanation hidden, hint shown
-    for (const QString& n : def_.questionLines)
-        if (auto* w = control(n)) w->setVisible(true);
-    if (auto* w = control("Text2")) w->setVisible(false);
-    for (const QString& n : def_.explanationLines)
-        if (auto* w = control(n)) w->setVisible(false);
-    setControlText(control("Label4"), "");
-    if (auto* w = control(def_.hintButton)) w->setVisible(true);
-    if (auto* w = control("Shape4")) w->setVisible(true);
-    for (const QString& n : def_.hintLines)
-        if (auto* w = control(n)) w->setVisible(false);
-    // 9. the unit's generator
+    for (const QString& n : def_.questionLines) setShown(n, true);
+    setShown("Text2", false);
+    for (const QString& n : def_.explanationLines) setShown(n, false);
+    setControlText(control(def_.answerBox), "");
+    setShown(def_.hintButton, true);
+    setShown(def_.questionFrame, true);
+    for (const QString& n : def_.hintLines) setShown(n, false);
+    // 9. the unit's generator: texts, edits and figure
     state_.question = def_.generate(app_.rng(), state_.CurrentMode);
     state_.ProblemKind = int16_t(state_.question.kind);
     for (const auto& [name, text] : state_.question.texts) setControlText(control(q(name)), q(text));
     // 10. answer box colour
     Colour box = state_.question.answerBox;
     if (!state_.FixedMode && def_.randomTint) box = kRandomAnswerBox;
-    setBackColour(control("Label4"), box);
-    // 11. verdict blank, start hidden, pad shown, check and retry hidden
+    setBackColour(control(def_.answerBox), box);
+    applyEdits(state_.question.edits);
+    drawFigure(state_.question.figure);
+    // 11. verdict blank, start hidden, the entry emptied and shown
     setControlText(control("Text2"), " ");
     start->setVisible(false);
-    showPad(true);
-    if (auto* w = control("Command13")) w->setVisible(false);
-    if (auto* w = control(def_.retryButton)) w->setVisible(false);
-    if (auto* w = control("Label4")) w->setVisible(true);
-    updateEntryView();
-}
-
-void DrillScreen::updateEntryView() {
-    setControlText(control("Label4"), q(state_.pad.text()));
-    if (def_.entry == EntryStyle::Decimal)
-        if (auto* w = control(pad(10))) w->setVisible(state_.questionOpen && !state_.questionDone && state_.pad.pointAvailable());
-}
-
-void DrillScreen::padPress(int index) {
-    if (!state_.questionOpen || state_.questionDone) return;
-    if (def_.entry == EntryStyle::Digits && index == 10) return;
-    if (auto* w = control("Command13")) w->setVisible(true);
-    if (auto* w = control(def_.retryButton)) w->setVisible(true);
-    state_.pad.press(index);
-    updateEntryView();
+    entry_->begin(*this);
+    if (def_.hooks.begin) def_.hooks.begin(*this);
 }
 
 void DrillScreen::retryClick() {
-    if (!state_.questionOpen || state_.questionDone) return;
-    if (auto* w = control("Command13")) w->setVisible(false);
-    if (auto* w = control(def_.retryButton)) w->setVisible(false);
-    state_.pad.retry();
-    updateEntryView();
+    if (!questionOpen()) return;
+    entry_->retry(*this);
+    if (def_.hooks.retry) def_.hooks.retry(*this);
 }
 
 void DrillScreen::checkClick() {
     // a question counts once: after the right answer nothing checks again
-    if (!state_.questionOpen || state_.questionDone) return;
+    if (!questionOpen()) return;
     state_.CheckedFlag = true;
-    const Question& qu = state_.question;
-    const int32_t entry = state_.pad.EntryValue();
-    bool right = false;
-    switch (def_.compare) {
-    case CompareStyle::ThousandthsText: right = matchesThousandthsText(qu.expected, entry); break;
-    case CompareStyle::Numeric: right = matchesNumeric(qu.expectedText, entry); break;
-    case CompareStyle::Integer: right = matchesInteger(std::llround(qu.expected), entry); break;
-    }
+    const bool right = entry_->judge(*this);
     QWidget* verdict = control("Text2");
     if (!right) {
         setControlText(verdict, "×");
         setForeColour(verdict, kVerdictWrong);
         if (verdict) verdict->setVisible(true);
-        if (auto* w = control("Command13")) w->setVisible(false);
+        setShown("Command13", false);
         state_.WrongFlag = true;
-        state_.pad.clearKeepText();
-        updateEntryView();
+        entry_->wrong(*this);
+        if (def_.hooks.wrong) def_.hooks.wrong(*this);
         paintNow(); // the mark is on the screen before the note sounds
         app_.chime().chime(4);
         return;
     }
-    if (auto* w = control("Command13")) w->setVisible(false);
-    if (auto* w = control(def_.retryButton)) w->setVisible(false);
+    setShown("Command13", false);
+    setShown(def_.retryButton, false);
     state_.questionDone = true;
     seikai();
     msuu();
     seiseki();
     if (def_.explanation) kaitou();
-    showPad(false);
+    entry_->right(*this);
+    if (def_.hooks.right) def_.hooks.right(*this);
 }
 
 void DrillScreen::seikai() {
@@ -254,22 +262,23 @@ void DrillScreen::seiseki() {
     wari();
     const auto cols = kap::seiseki(state_, app_.state().statsOfForm(def_.form), def_.modeButtons);
     for (int i = 0; i < int(cols.size()); ++i) {
-        setControlText(control(QString("%1(%2)").arg(def_.gridAttempts).arg(i)), q(cols[i].attempts));
-        setControlText(control(QString("%1(%2)").arg(def_.gridCorrects).arg(i)), q(cols[i].corrects));
-        setControlText(control(QString("%1(%2)").arg(def_.gridPercent).arg(i)), q(cols[i].percent));
+        setControlText(control(def_.gridCell(0, i)), q(cols[i].attempts));
+        setControlText(control(def_.gridCell(1, i)), q(cols[i].corrects));
+        setControlText(control(def_.gridCell(2, i)), q(cols[i].percent));
     }
 }
 
 void DrillScreen::wari() {
     const BarsPicture pic = kap::wari(state_, app_.state().statsOfForm(def_.form), def_.modeButtons, def_.narrow);
-    for (const BarRect& r : pic.rects) surface_.fillRect(r.x1, r.y1, r.x2, r.y2, r.colour);
+    Figure bars;
+    for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
     if (pic.characterTop)
         if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
-    update(surface_.takeDirty());
+    drawFigure(bars);
 }
 
 void DrillScreen::kaitou() {
-    const Colour c = backColour(control("Label4"));
+    const Colour c = backColour(control(def_.answerBox));
     for (const QString& n : def_.explanationLines)
         if (auto* w = control(n)) {
             setForeColour(w, c);
@@ -280,14 +289,17 @@ void DrillScreen::kaitou() {
 void DrillScreen::hintClick() {
     if (!state_.questionOpen) return;
     takeHint(state_);
-    for (const QString& n : def_.hintLines)
-        if (auto* w = control(n)) w->setVisible(true);
-    if (auto* w = control(def_.hintButton)) w->setVisible(false);
+    for (const QString& n : def_.hintLines) setShown(n, true);
+    setShown(def_.hintButton, false);
+    applyEdits(state_.question.hintEdits);
+    drawFigure(state_.question.hintFigure);
+    if (def_.hooks.hint) def_.hooks.hint(*this);
 }
 
 void DrillScreen::formMouseMove(QPointF u) {
     if (u.y() <= def_.T) setModeBarVisible(true);
     if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.B);
+    if (def_.hooks.pointer) def_.hooks.pointer(*this, u);
 }
 
 void DrillScreen::bannerMouseMove(QPoint px) {

@@ -2,8 +2,10 @@
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "core/Scoring.h"
+#include "drill/AnswerEntry.h"
 #include "drill/Layout.h"
 #include "drill/Surface.h"
 #include "drill/UnitDefinition.h"
@@ -13,27 +15,43 @@ namespace kap {
 class App;
 
 // The common skeleton of every unit screen: mode bar, start/next, question
-// lines, answer pad, check, retry, hint, verdict, explanation, score grid,
-// rating bars, character picture, banner, menu and help pictures.
+// lines, answer entry, check, retry, hint, verdict, explanation, score grid,
+// rating bars, character picture, banner, menu and help pictures. What a
+// unit adds comes through its definition: layout, generator, entry, edits,
+// figures and hooks.
 class DrillScreen : public QWidget {
     Q_OBJECT
 public:
     DrillScreen(App& app, const UnitDefinition& def);
     ~DrillScreen() override;
 
+    App& app() { return app_; }
     const UnitDefinition& def() const { return def_; }
     DrillState& state() { return state_; }
     const Controls& controls() const { return controls_; }
     QWidget* control(const QString& name) const { return controls_[name]; }
     DrawingSurface& surface() { return surface_; }
+    AnswerEntry& entry() { return *entry_; }
     QString captionText() const { return windowTitle(); }
+    double layoutFactor() const { return factor_; }
+
+    // A question is open and not yet answered right: the entry takes input.
+    bool questionOpen() const { return state_.questionOpen && !state_.questionDone; }
+
+    // For entries and hooks.
+    void setShown(const QString& name, bool v);
+    void applyEdits(const ControlEdits& edits);
+    void drawFigure(const Figure& f);
+    // The surface cleared, then the rating bars and the question's figure drawn again.
+    void redraw();
+    // Paints what has changed now, before a chime blocks the thread.
+    void paintNow();
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).
     void command1Click();
     void modeClick(int index);
     void randomClick();
-    void padPress(int index);
     void checkClick();
     void retryClick();
     void hintClick();
@@ -60,16 +78,14 @@ private:
     void seiseki();
     void wari();
     void kaitou();
-    void showPad(bool v);
-    void updateEntryView();
     void setCaption(bool counting);
-    void paintNow();
 
     App& app_;
     const UnitDefinition& def_;
     DrillState& state_;
     Controls controls_;
     DrawingSurface surface_;
+    std::unique_ptr<AnswerEntry> entry_;
     QTimer animation_;
     double factor_ = 1.0;
     bool unloaded_ = false;

@@ -189,9 +189,24 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         case CtlKind::Frame: w = new QGroupBox(parent); break;
         case CtlKind::Option: w = new QRadioButton(parent); break;
         case CtlKind::NumberBox: w = new QLineEdit(parent); break;
+        case CtlKind::Line: w = new KLine(parent); break;
+        case CtlKind::ClickLabel: {
+            auto* l = new KClickLabel(parent);
+            l->setAlignment(s.align);
+            l->setTextFormat(Qt::PlainText);
+            if (s.border) l->setFrameShape(QFrame::Box);
+            w = l;
+            break;
+        }
         }
         w->setObjectName(s.name);
-        w->setGeometry(pixelRect(s));
+        if (auto* ln = qobject_cast<KLine*>(w)) {
+            const double f = s.scale == ScaleRule::Fixed ? 1.0 : factor_;
+            ln->setLine(QPoint(twipsToPx(s.left * f, 1.0), twipsToPx(s.top * f, 1.0)),
+                        QPoint(twipsToPx(s.x2 * f, 1.0), twipsToPx(s.y2 * f, 1.0)), s.borderWidth);
+        } else {
+            w->setGeometry(pixelRect(s));
+        }
         QFont f(s.family);
         f.setPixelSize(fontPx(s));
         f.setBold(s.bold);

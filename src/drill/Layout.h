@@ -45,6 +45,8 @@ enum class CtlKind {
     Frame,         // titled frame with option buttons
     Option,        // option (radio) button
     NumberBox,     // editable one-line text box
+    Line,          // line control from (left, top) to (x2, y2): colour fore, width borderWidth
+    ClickLabel,    // label that reports clicks
 };
 
 enum class ScaleRule {
@@ -57,10 +59,13 @@ enum class ScaleRule {
 
 enum class Fill { Solid, Hatch, Stripes, None };
 
+// One row of a layout table. The setters chain, so a row reads like one
+// line of the table: label("Label3", 240, 840, 9855, 375).pt(12).bold().hidden().
 struct ControlSpec {
     QString name;
     CtlKind kind = CtlKind::Label;
     int left = 0, top = 0, width = 0, height = 0; // twips
+    int x2 = 0, y2 = 0;                           // end point of a line control
     QString text;
     double fontPt = 9;
     bool bold = false;
@@ -78,12 +83,52 @@ struct ControlSpec {
     std::optional<Colour> borderColour;
     int borderWidth = 1;
     bool wrap = false;
+
+    ControlSpec& caption(const QString& t) { text = t; return *this; }
+    ControlSpec& pt(double p) { fontPt = p; return *this; }
+    ControlSpec& bolded(bool b = true) { bold = b; return *this; }
+    ControlSpec& font(const QString& f) { family = f; return *this; }
+    ControlSpec& bg(Colour c) { back = c; return *this; }
+    ControlSpec& fg(Colour c) { fore = c; return *this; }
+    ControlSpec& hidden(bool h = true) { visible = !h; return *this; }
+    ControlSpec& aligned(Qt::Alignment a) { align = a; return *this; }
+    ControlSpec& centred() { align = Qt::AlignCenter; return *this; }
+    ControlSpec& boxed(bool b = true) { border = b; return *this; }
+    ControlSpec& pic(const QString& file, const QString& m) { picture = file; meaning = m; if (text.isEmpty()) text = m; return *this; }
+    ControlSpec& in(const QString& p) { parent = p; return *this; }
+    ControlSpec& scaled(ScaleRule r) { scale = r; return *this; }
+    ControlSpec& filled(Fill f) { fill = f; return *this; }
+    ControlSpec& edge(Colour c, int w = 1) { borderColour = c; borderWidth = w; return *this; }
+    ControlSpec& thick(int w) { borderWidth = w; return *this; }
+    ControlSpec& wrapped(bool w = true) { wrap = w; return *this; }
 };
 
 using LayoutTable = std::vector<ControlSpec>;
 
 // A control of the given kind at a place in twips; the rest at its defaults.
 ControlSpec makeControl(const QString& name, CtlKind kind, int left, int top, int width, int height);
+inline ControlSpec label(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::Label, l, t, w, h); }
+inline ControlSpec textBox(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::TextBox, l, t, w, h); }
+inline ControlSpec button(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::Button, l, t, w, h); }
+inline ControlSpec image(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::Image, l, t, w, h); }
+inline ControlSpec shape(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::Shape, l, t, w, h); }
+inline ControlSpec roundShape(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::RoundShape, l, t, w, h); }
+inline ControlSpec box(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::Box, l, t, w, h); }
+inline ControlSpec clickLabel(const QString& n, int l, int t, int w, int h) { return makeControl(n, CtlKind::ClickLabel, l, t, w, h); }
+// A line control from (x1, y1) to (x2, y2) in twips; black, one pixel wide
+// unless fg() and thick() say otherwise.
+inline ControlSpec lineControl(const QString& n, int x1, int y1, int x2, int y2) {
+    ControlSpec s = makeControl(n, CtlKind::Line, x1, y1, 0, 0);
+    s.x2 = x2;
+    s.y2 = y2;
+    return s;
+}
+
+// Appends a row to a table.
+inline LayoutTable& operator<<(LayoutTable& t, const ControlSpec& s) {
+    t.push_back(s);
+    return t;
+}
 
 // Pixel conversions for a layout factor (1 or 1.25).
 int twipsToPx(double twips, double factor);

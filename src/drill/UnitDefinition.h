@@ -1,60 +1,89 @@
 #pragma once
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Question.h"
 #include "core/Random.h"
+#include "drill/AnswerEntry.h"
 #include "drill/Layout.h"
 
 namespace kap {
 
+class DrillScreen;
+
 enum class EntryStyle { Decimal, Digits };
 enum class CompareStyle { ThousandthsText, Numeric, Integer };
 
-// One unit screen as data: its layout table, its modes and its generator.
-// The drill framework does everything else.
+// The few places where a unit's screen departs from the common flow. Each
+// runs after the common step of the same name; empty ones do nothing.
+struct UnitHooks {
+    std::function<void(DrillScreen&)> built;  // layout built, entry attached
+    std::function<void(DrillScreen&)> begin;  // question start: generator, edits, figure and entry done
+    std::function<void(DrillScreen&)> wrong;  // wrong path
+    std::function<void(DrillScreen&)> retry;  // retry button
+    std::function<void(DrillScreen&)> hint;   // hint button
+    std::function<void(DrillScreen&)> right;  // correct path
+    std::function<void(DrillScreen&, QPointF units)> pointer; // pointer over the form
+    std::function<void(DrillScreen&, bool shown)> modeBar;     // mode bar shown or hidden
+};
+
+// One unit screen as data: its layout table, its modes, its generator, the
+// names of the controls the framework handles, its answer entry and hooks.
+// The drill framework does everything else and names a unit's controls only
+// through this definition.
 struct UnitDefinition {
     int form = 0;             // screen number, also the help topic
     QString title;            // window caption
     int modeButtons = 0;      // mode buttons including placeholders
     std::vector<int> shownModes;
     std::vector<QString> modeCaptions;
+    std::vector<QString> gridCaptions; // column headers (empty: the mode captions)
+    std::vector<int> gridColumns;      // grid columns shown (empty: the shown modes)
     int randomLo = 0, randomHi = 0;
     std::vector<int> randomMap; // drawn mode -> mode used (empty: the same)
     double T = 3500, B = 23000; // pointer thresholds in drawing units
     bool narrow = false;        // smaller horizontal drawing unit
-    EntryStyle entry = EntryStyle::Decimal;
-    CompareStyle compare = CompareStyle::ThousandthsText;
     bool explanation = false;   // explanation lines after a right answer
     bool randomTint = true;     // random mode tints the answer box
     std::vector<Colour> gridTints; // pale tint of each mode column
+    // Colour of mode button i when chosen (empty: the common mode colours).
+    std::function<Colour(int)> modeColour;
 
+    // Names of the controls the framework handles.
     QString indicator = "Shape3";
     QString randomButton = "Command22";
-    QString gridAttempts = "Text6", gridCorrects = "Text7", gridPercent = "Text8";
     QString hintButton = "Command10", retryButton = "Command14";
+    QString answerBox = "Label4";        // emptied, tinted and shown at question start ("" none)
+    QString questionFrame = "Shape4";    // takes the mode colour as border at question start
+    QString scorePanel = "Shape2";
     QStringList questionLines = {"Label3", "Label6", "Label7"};
     QStringList hintLines = {"Text1(0)", "Text1(1)", "Text1(2)"};
     QStringList explanationLines = {"Text3", "Text9"};
+    // Grid cell of row r (0 attempts, 1 corrects, 2 percent) in column i.
+    std::function<QString(int row, int column)> gridCell = [](int r, int i) {
+        static const char* rows[] = {"Text6", "Text7", "Text8"};
+        return QString("%1(%2)").arg(rows[r]).arg(i);
+    };
+
+    // Answer entry: the decimal or digits pad with its comparison, unless
+    // the unit gives an entry of its own.
+    EntryStyle entryStyle = EntryStyle::Decimal;
+    CompareStyle compare = CompareStyle::ThousandthsText;
+    std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> entry;
+
+    UnitHooks hooks;
 
     std::function<LayoutTable()> layout;
     std::function<Question(RandomSource&, int mode)> generate;
-};
 
-// Pieces shared by the unit layout tables.
-namespace common {
-// Mode buttons Command16(i), the random button and the striped indicator.
-void modeBar(LayoutTable& t, const UnitDefinition& u, int left, int top, int buttonW, int buttonH, int gap);
-// The decimal pad Command4(0..10): digits 1-9 in three columns and rows, 0 and the point.
-void decimalPad(LayoutTable& t, const std::vector<int>& columns, const std::vector<int>& rows, QPoint zero,
-                QPoint point, int w, int h);
-// Score grid: row captions Label1(0..2), column headers Label1(3..), cells, panel Shape2.
-void scoreGrid(LayoutTable& t, const UnitDefinition& u, int left, int top, int captionW, int cellW, int cellH);
-// "今回"/"総合" captions, the character picture, the banner box with its
-// title, the menu and help pictures, the verdict mark.
-void frameParts(LayoutTable& t, const UnitDefinition& u, QRect banner, QRect menuPic, QRect helpPic, QRect verdict);
-} // namespace common
+    bool modeShown(int i) const;
+    bool gridColumnShown(int i) const;
+    Colour colourOfMode(int i) const;
+    QString gridCaption(int i) const;
+};
 
 } // namespace kap

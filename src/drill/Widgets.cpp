@@ -136,3 +136,34 @@ void KBox::paintEvent(QPaintEvent*) {
 }
 
 } // namespace kap
+
+namespace kap {
+
+KLine::KLine(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void KLine::setLine(QPoint from, QPoint to, int width) {
+    from_ = from;
+    to_ = to;
+    width_ = std::max(1, width);
+    const int m = width_;
+    setGeometry(QRect(from, to).normalized().adjusted(-m, -m, m, m));
+    update();
+}
+
+void KLine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QPen pen(toQColor(foreColour(this)));
+    pen.setWidth(width_);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(from_ - pos(), to_ - pos());
+}
+
+KClickLabel::KClickLabel(QWidget* parent) : QLabel(parent) {}
+
+void KClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+} // namespace kap

@@ -80,3 +80,40 @@ protected:
 };
 
 } // namespace kap
+
+namespace kap {
+
+// A line control: a straight line between two points of the form, in its
+// fore colour, drawn above the form's surface. Clicks pass through it.
+class KLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit KLine(QWidget* parent = nullptr);
+    // End points in the form's pixels, and the pen width in pixels.
+    void setLine(QPoint from, QPoint to, int width);
+    QPoint from() const { return from_; }
+    QPoint to() const { return to_; }
+    int lineWidth() const { return width_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPoint from_, to_;
+    int width_ = 1;
+};
+
+// A label that reports clicks (the edge markers of a figure and the like).
+class KClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit KClickLabel(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+} // namespace kap

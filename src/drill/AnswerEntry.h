@@ -1,0 +1,31 @@
+#pragma once
+#include "core/Colour.h"
+
+namespace kap {
+
+class DrillScreen;
+
+// How a unit screen takes its answer: the pad, answer cells, choices on a
+// figure. The drill screen runs the common flow and hands these steps to the
+// entry its unit names; the entry owns its own controls and state.
+class AnswerEntry {
+public:
+    virtual ~AnswerEntry() = default;
+    // After the layout is built: connect the entry's own controls.
+    virtual void attach(DrillScreen&) {}
+    // At opening, with the colour scheme's panel colour.
+    virtual void scheme(DrillScreen&, Colour /*panel*/) {}
+    // Question start, after the generator: the entry is emptied and shown,
+    // check and retry hidden.
+    virtual void begin(DrillScreen&) = 0;
+    // The retry button.
+    virtual void retry(DrillScreen&) = 0;
+    // The check button: is the entry right? (CheckedFlag is already set.)
+    virtual bool judge(DrillScreen&) = 0;
+    // After a wrong check ("×" shown, check hidden, WrongFlag set).
+    virtual void wrong(DrillScreen&) {}
+    // At the end of the correct path.
+    virtual void right(DrillScreen&) {}
+};
+
+} // namespace kap
