@@ -11,6 +11,8 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/geometry/PrismScreen.h"
+#include "units/number/EstimateScreen.h"
 #include "units/quantity/SpeedScreen.h"
 
 #if defined(__GLIBC__)
@@ -54,7 +56,9 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 
 const UnitDefinition* App::unit(int form) {
     switch (form) {
+    case 6: return &prismUnit();
     case 12: return &speedUnit();
+    case 19: return &estimateUnit();
     default: return nullptr;
     }
 }
