@@ -211,6 +211,7 @@ QAbstractButton* button(QWidget* screen, const char* name) {
 
 // ---- opening a screen: built, shown, painted ---------------------------------
 
+// Screens by number: the unit screens by their own numbers.
 enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12 };
 
 void showScreen(kap::App& app, int screen) {
@@ -218,7 +219,7 @@ void showScreen(kap::App& app, int screen) {
     case Records: app.showRecords(); break;
     case Menu: app.showMenu(); break;
     case Usage: app.showHelp(12); break; // the speed unit's usage text
-    case Speed: app.openUnit(12); break;
+    default: app.openUnit(screen); break;
     }
 }
 
@@ -270,12 +271,17 @@ int32_t padValue(kap::DrillScreen& s) { return static_cast<kap::PadEntry&>(s.ent
 // digits, then the point and the decimals without trailing zeros. Returns
 // false when the pad cannot hold it.
 bool typeAnswer(kap::DrillScreen& s) {
-    const float expected = s.state().question.expected;
+    const kap::Question& q = s.state().question;
+    const float expected = q.expected;
     long long thousandths = 0;
-    try {
-        thousandths = std::stoll(kap::single7(expected * 1000.0f));
-    } catch (...) {
-        return false;
+    if (q.expectedMilli) {
+        thousandths = *q.expectedMilli;
+    } else {
+        try {
+            thousandths = std::stoll(kap::single7(expected * 1000.0f));
+        } catch (...) {
+            return false;
+        }
     }
     if (thousandths < 0) return false;
     const std::string whole = std::to_string(thousandths / 1000);
@@ -293,11 +299,27 @@ bool typeAnswer(kap::DrillScreen& s) {
         if (!b || !b->isVisible()) return false;
         b->click();
     }
-    return kap::matchesThousandthsText(expected, padValue(s));
+    return padValue(s) == thousandths;
 }
 
-kap::DrillScreen* openSpeed(kap::App& app) {
-    app.openUnit(12);
+// The unit screens measured: each with the way its right answer is given.
+struct BenchUnit {
+    const char* name;
+    int form;
+    bool (*answer)(kap::DrillScreen&); // puts the right answer in; false when it cannot
+};
+
+const std::vector<BenchUnit>& benchUnits() {
+    static const std::vector<BenchUnit> units = {
+        {"speed", 12, typeAnswer},
+        {"average", 15, typeAnswer},
+        {"per_unit", 18, typeAnswer},
+    };
+    return units;
+}
+
+kap::DrillScreen* openUnitScreen(kap::App& app, int form) {
+    app.openUnit(form);
     settle();
     return qobject_cast<kap::DrillScreen*>(app.current());
 }
@@ -306,12 +328,12 @@ kap::DrillScreen* openSpeed(kap::App& app) {
 // right answer, 4 = check press with a wrong answer, 0 = the whole cycle
 // (next press + the check with the right answer; typing not counted).
 // layout: ResolutionMode.
-void questionCycle(benchmark::State& st, int part, int layout) {
+void questionCycle(benchmark::State& st, const BenchUnit& unit, int part, int layout) {
     setLayout(layout);
     kap::App& app = *gApp->app;
-    kap::DrillScreen* s = openSpeed(app);
+    kap::DrillScreen* s = openUnitScreen(app, unit.form);
     if (!s) {
-        st.SkipWithError("the speed unit does not open");
+        st.SkipWithError("the unit does not open");
         return;
     }
     int unanswerable = 0;
@@ -351,10 +373,10 @@ void questionCycle(benchmark::State& st, int part, int layout) {
             settle();
         }
         // the right answer, so the next press is possible again
-        if (!typeAnswer(*s)) {
+        if (!unit.answer(*s)) {
             ++unanswerable;
             st.SetIterationTime(m.wall > 0 ? m.wall : 1e-9);
-            s = openSpeed(app); // start afresh
+            s = openUnitScreen(app, unit.form); // start afresh
             continue;
         }
         settle();
@@ -379,7 +401,7 @@ void questionCycle(benchmark::State& st, int part, int layout) {
 void speedRepaint(benchmark::State& st, int layout) {
     setLayout(layout);
     kap::App& app = *gApp->app;
-    kap::DrillScreen* s = openSpeed(app);
+    kap::DrillScreen* s = openUnitScreen(app, 12);
     if (!s) {
         st.SkipWithError("the speed unit does not open");
         return;
@@ -408,7 +430,7 @@ int paintProfile(BenchApplication& qapp) {
     kap::App& app = *gApp->app;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        kap::DrillScreen* s = openSpeed(app);
+        kap::DrillScreen* s = openUnitScreen(app, 12);
         button(s, "Command1")->click();
         settle();
         const int n = 200;
@@ -441,7 +463,7 @@ int verifyPainting() {
     int compared = 0, differing = 0;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        kap::DrillScreen* s = openSpeed(app);
+        kap::DrillScreen* s = openUnitScreen(app, 12);
         QScreen* scr = s->screen();
         auto compare = [&](const char* step, const QRect& area) {
             const QImage shown = scr->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -511,7 +533,7 @@ int verifyPainting() {
             }
             if (!typeAnswer(*s)) {
                 gApp->midi->onNote = nullptr;
-                s = openSpeed(app);
+                s = openUnitScreen(app, 12);
                 continue;
             }
             button(s, "Command13")->click();
@@ -551,15 +573,23 @@ void registerAll() {
     screen("records", Records, {1}); // never enlarged
     screen("menu", Menu, {1, 2});
     screen("usage", Usage, {1, 2});
-    screen("speed", Speed, {1, 2});
+    for (const BenchUnit& u : benchUnits()) screen(u.name, u.form, {1, 2});
 
+    // the speed unit in parts; every unit's whole cycle
     const char* parts[] = {"cycle", "next", "pad", "check_right", "check_wrong"};
     for (int p : {0, 1, 3, 4, 2})
         for (int m : {1, 2})
             benchmark::RegisterBenchmark((std::string("speed/") + parts[p] + layoutName(m)).c_str(),
-                                         [p, m](benchmark::State& st) { questionCycle(st, p, m); })
+                                         [p, m](benchmark::State& st) { questionCycle(st, benchUnits()[0], p, m); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
+    for (const BenchUnit& u : benchUnits())
+        if (u.form != 12)
+            for (int m : {1, 2})
+                benchmark::RegisterBenchmark((std::string(u.name) + "/cycle" + layoutName(m)).c_str(),
+                                             [&u, m](benchmark::State& st) { questionCycle(st, u, 0, m); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
     for (int m : {1, 2})
         benchmark::RegisterBenchmark((std::string("speed/repaint") + layoutName(m)).c_str(),
                                      [m](benchmark::State& st) { speedRepaint(st, m); })
@@ -580,23 +610,26 @@ void warmUp() {
     kap::App& app = *gApp->app;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        for (int screen : {Records, Menu, Usage, Speed}) {
+        std::vector<int> screens = {Records, Menu, Usage};
+        for (const BenchUnit& u : benchUnits()) screens.push_back(u.form);
+        for (int screen : screens) {
             showScreen(app, screen);
             while (!app.current()->isVisible()) QCoreApplication::processEvents();
             for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
             app.current()->grab();
             settle();
         }
-        if (kap::DrillScreen* s = openSpeed(app)) {
-            for (int i = 0; i < 3; ++i) {
-                button(s, "Command1")->click();
-                s->repaint();
-                if (!typeAnswer(*s)) break;
-                button(s, "Command13")->click();
-                s->repaint();
-                settle();
+        for (const BenchUnit& u : benchUnits())
+            if (kap::DrillScreen* s = openUnitScreen(app, u.form)) {
+                for (int i = 0; i < 3; ++i) {
+                    button(s, "Command1")->click();
+                    s->repaint();
+                    if (!u.answer(*s)) break;
+                    button(s, "Command13")->click();
+                    s->repaint();
+                    settle();
+                }
             }
-        }
         app.showMenu();
         settle();
     }

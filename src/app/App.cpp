@@ -13,6 +13,8 @@
 #include "menu/UsageScreen.h"
 #include "units/geometry/PrismScreen.h"
 #include "units/number/EstimateScreen.h"
+#include "units/quantity/AverageScreen.h"
+#include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
 
 #if defined(__GLIBC__)
@@ -58,6 +60,8 @@ const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 6: return &prismUnit();
     case 12: return &speedUnit();
+    case 15: return &averageUnit();
+    case 18: return &perUnitUnit();
     case 19: return &estimateUnit();
     default: return nullptr;
     }
