@@ -302,6 +302,19 @@ bool typeAnswer(kap::DrillScreen& s) {
     return padValue(s) == thousandths;
 }
 
+// The prisms unit in random mode: a counting question is typed on the pad;
+// a names card takes no answer and is uncovered instead (its check press
+// then does nothing), so the cycles mix both kinds as a pupil meets them.
+bool answerPrism(kap::DrillScreen& s) {
+    if (s.unscoredQuestion()) {
+        auto* uncover = button(&s, "Command3");
+        if (!uncover || !uncover->isVisible()) return false;
+        uncover->click();
+        return true;
+    }
+    return typeAnswer(s);
+}
+
 // The unit screens measured: each with the way its right answer is given.
 struct BenchUnit {
     const char* name;
@@ -314,6 +327,8 @@ const std::vector<BenchUnit>& benchUnits() {
         {"speed", 12, typeAnswer},
         {"average", 15, typeAnswer},
         {"per_unit", 18, typeAnswer},
+        {"prism", 6, answerPrism},
+        {"estimate", 19, typeAnswer},
     };
     return units;
 }
