@@ -299,6 +299,8 @@ bool typeAnswer(kap::DrillScreen& s) {
         if (!b || !b->isVisible()) return false;
         b->click();
     }
+    // the digits-only pad holds a whole number, the decimal pad thousandths
+    if (static_cast<kap::PadEntry&>(s.entry()).pad().digitsOnly()) return padValue(s) == thousandths / 1000;
     return padValue(s) == thousandths;
 }
 
