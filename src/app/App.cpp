@@ -4,9 +4,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <iostream>
 
 #include "app/RecordsScreen.h"
 #include "core/RecordFile.h"
+#include "core/Workdir.h"
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
@@ -145,6 +147,18 @@ void App::leaveUnit(DrillScreen* s) {
 
 void App::endProgram() {
     if (ending_) return;
+    if (saveOwed_ && state_.RecordMode == 2) {
+        // the counts since the failed save are only in memory
+        if (saverecord(wd_, state_)) {
+            saveOwed_ = false;
+        } else if (askYesNo &&
+                   !askYesNo(current_, QString::fromUtf8(kAppTitle),
+                             "成績データを保存できませんでした。\n"
+                             "このまま終わると、保存できなかった成績は消えてしまいます。\n"
+                             "終わりにしますか？")) {
+            return;
+        }
+    }
     ending_ = true;
     if (current_) current_->hide();
     if (quit) quit();
@@ -153,10 +167,46 @@ void App::endProgram() {
 void App::unitUnloaded(int /*form*/) {
     // learning with a record: the whole record is rewritten
     if (state_.RecordMode != 2) return;
-    if (!saverecord(wd_, state_) && inform)
+    if (saverecord(wd_, state_)) {
+        saveOwed_ = false;
+        return;
+    }
+    saveOwed_ = true;
+    if (inform)
         inform(current_, QString::fromUtf8(kAppTitle),
                "成績データを保存できませんでした。\n"
                "今回の成績は、このあと別の単元を終えたときにもう一度保存します。");
+}
+
+bool App::prepareWorkdir(const std::filesystem::path& assetDir) {
+    const PrepareReport report = prepareWorkdirReport(wd_, assetDir);
+    const QString folder = QString::fromStdString(wd_.root.string());
+    if (!report.usable) {
+        std::cerr << "kaperon6: cannot use the working folder " << wd_.root << "\n";
+        if (inform)
+            inform(nullptr, QString::fromUtf8(kAppTitle),
+                   "作業フォルダーを用意できないので、起動できません。\n" + folder +
+                       "\nフォルダーを作れる場所か、書き込めるかを確かめてください。");
+        return false;
+    }
+    if (!report.notSeeded.empty()) {
+        std::cerr << "kaperon6: could not copy " << report.notSeeded.size()
+                  << " pictures or texts into " << wd_.root << " (disk full?)\n";
+        if (inform)
+            inform(nullptr, QString::fromUtf8(kAppTitle),
+                   "絵や説明の文章を作業フォルダーにコピーできませんでした。\n" + folder +
+                       "\nディスクがいっぱいかもしれません。空きを作ってからもう一度起動すると、"
+                       "足りないものをコピーします。");
+    }
+    return true;
+}
+
+bool App::lockRecord(const std::string& number) {
+    if (recordLock_ && recordLock_->number() == number) return true;
+    recordLock_.reset();
+    RecordLock::Outcome outcome;
+    recordLock_ = RecordLock::take(wd_, number, outcome);
+    return outcome != RecordLock::Outcome::InUse;
 }
 
 } // namespace kap

@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "app/MidiOut.h"
 #include "core/AppState.h"
+#include "core/RecordLock.h"
 #include "core/Random.h"
 #include "core/Scoring.h"
 #include "core/Workdir.h"
@@ -50,9 +52,27 @@ public:
     void showHelp(int topic);     // hides a unit screen, or closes the records screen
     void returnFromHelp();
     void leaveUnit(DrillScreen* s); // the menu picture: close the output, menu afresh
+    // Ends the program; a record save that failed earlier is tried once more
+    // first, and if it fails again the pupil is asked whether to end anyway
+    // (the program goes on when the answer is no).
     void endProgram();
     // The unit screen's unload: saves the record when learning with one.
     void unitUnloaded(int form);
+    // True while counts are in memory that the last save could not write.
+    bool saveOwed() const { return saveOwed_; }
+    bool isEnding() const { return ending_; }
+
+    // Prepares the working folder at start (prepareWorkdirReport). False when
+    // it cannot be used: the reason is shown in a message box and written to
+    // standard error. Pictures or texts that could not be copied are told in
+    // a message box; the program still starts.
+    bool prepareWorkdir(const std::filesystem::path& assetDir);
+
+    // The lock of the record a pupil learns with, held until the program
+    // ends. False when another program learns with that record now; when no
+    // lock can be made at all the pupil learns without one.
+    bool lockRecord(const std::string& number);
+    bool recordLocked() const { return recordLock_ != nullptr; }
 
     QWidget* current() const { return current_; }
     DrillScreen* hiddenUnit() const;
@@ -79,6 +99,8 @@ private:
     QPointer<QWidget> current_;
     QPointer<QWidget> hiddenUnit_;
     bool ending_ = false;
+    bool saveOwed_ = false;
+    std::unique_ptr<RecordLock> recordLock_;
     QPointer<QWidget> firstScreen_; // until it is painted: then the synth may load
     bool firstPainted_ = false;
 };

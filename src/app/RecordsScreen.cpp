@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "core/RecordFile.h"
+#include "core/RecordLock.h"
 #include "drill/Widgets.h"
 
 namespace kap {
@@ -274,6 +275,11 @@ void RecordsScreen::lookUp(const LookupPanel& p) {
         app_.state().PupilNumber.clear();
         setBoxText(p.box, QString());
         focusBox(p.box);
+        // a folder under the record's name is no record and cannot be
+        // deleted here: say why rather than act as if nothing were there
+        if (recordEntry(app_.workdir(), s8(typed)) == RecordEntry::Folder)
+            inform("この番号の成績データは、ファイルではなくフォルダーになっているので使えません。\n"
+                   "syo6a フォルダーの中の「" + typed + "6a.txt」を確かめてください。");
         return;
     }
     app_.state().PupilName = *name;
@@ -303,6 +309,12 @@ void RecordsScreen::lookUpLearner() { lookUp(kLearnPanel); }
 
 void RecordsScreen::learnWithRecord() {
     AppState& st = app_.state();
+    // two programs saving one record would lose one's counts
+    if (!app_.lockRecord(st.PupilNumber)) {
+        inform("この成績データは、いま別のところで学習に使われています。\n"
+               "そちらを終えてから、もう一度「ＯＫ」を押してください。");
+        return;
+    }
     writeLayoutSetting(app_.workdir(), st.ResolutionMode);
     st.RecordMode = 2;
     yomitori(app_.workdir(), st.PupilNumber, st);
@@ -403,7 +415,9 @@ void RecordsScreen::deleteRecordAsked() {
     if (yes) {
         // the record that was looked up and shown, whatever the box holds now
         const std::string number = app_.state().PupilNumber;
-        if (!deleteRecord(app_.workdir(), number) && recordExists(app_.workdir(), number))
+        if (RecordLock::heldElsewhere(app_.workdir(), number))
+            inform("この成績データは、いま別のところで学習に使われているので消去できません。");
+        else if (!deleteRecord(app_.workdir(), number) && recordExists(app_.workdir(), number))
             inform("成績データを消去できませんでした。");
     }
     resetDelete();

@@ -83,11 +83,8 @@ int main(int argc, char** argv) {
     kap::Workdir wd{workdir};
     const std::filesystem::path assets =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "kaperon6";
-    if (!kap::prepareWorkdir(wd, assets)) {
-        std::cerr << "kaperon6: cannot use the working folder " << workdir << "\n";
-        return 1;
-    }
     kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut());
+    if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error
     FirstFrameReport firstFrame(app);
     if (reportFirstFrame) app.screenShown = [&firstFrame](QWidget* w) { firstFrame.watch(w); };
     app.start();

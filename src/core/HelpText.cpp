@@ -59,19 +59,35 @@ std::vector<std::string> splitHelpItems(const std::string& utf8Text) {
     return items;
 }
 
+std::string cutHelpBytes(const std::string& cp932, size_t limit) {
+    if (cp932.size() <= limit) return cp932;
+    // whole characters only: a trail byte can look like any single byte, so
+    // walk from the start
+    size_t whole = 0;
+    size_t lastLineEnd = std::string::npos;
+    for (size_t i = 0; i < limit;) {
+        const unsigned char b = static_cast<unsigned char>(cp932[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const size_t len = lead ? 2 : 1;
+        if (i + len > limit) break;
+        if (b == '\n' || b == '\r') lastLineEnd = i + 1;
+        i += len;
+        whole = i;
+    }
+    return cp932.substr(0, lastLineEnd != std::string::npos ? lastLineEnd : whole);
+}
+
 std::optional<std::vector<std::string>> readHelpFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes;
-    char buf[4096];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.append(buf, size_t(in.gcount()));
-        if (!in) break;
-    }
+    // one byte more than the limit tells whether the file goes on
+    std::string bytes(kMaxHelpBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) return std::nullopt;
-    return splitHelpItems(fromCp932(bytes));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return splitHelpItems(fromCp932(cutHelpBytes(bytes, kMaxHelpBytes)));
 }
 
 std::string helpText(const std::vector<std::string>& items) {

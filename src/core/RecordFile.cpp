@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/AtomicFile.h"
 #include "core/Codec.h"
 #include "core/NumberText.h"
 
@@ -29,8 +30,6 @@ constexpr size_t kMaxFileNameBytes = 255;
 // No genuine record comes near this size; anything beyond it is read as if
 // the file ended there.
 constexpr std::streamsize kMaxReadBytes = 1 << 20;
-
-std::atomic<bool> gFailAfterTempWrite{false};
 
 // File names on disk are the UTF-8 bytes of the number.
 fs::path pathFromUtf8(const std::string& s) {
@@ -117,8 +116,13 @@ std::string cleanReadName(const std::string& cp932Line) {
 
 // A name that can go on the first line. Creation asks for more
 // (isStorableName: not empty); a save keeps whatever name the record had.
+// The name must also come back from the file as it was typed: some
+// characters have a CP932 form that reads back as another character ("¥"
+// is stored as "\\", "〜" reads back as "～").
 bool isWritableName(const std::string& name) {
-    return !hasControlCharacter(name) && fitsCp932(name);
+    if (hasControlCharacter(name)) return false;
+    std::optional<std::string> cp = toCp932(name);
+    return cp && fromCp932(*cp) == name;
 }
 
 bool pathExists(const fs::path& p) {
@@ -140,6 +144,53 @@ std::optional<std::string> readFileBytes(const fs::path& p) {
     if (in.bad()) return std::nullopt;
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
+}
+
+// A record is read only from a plain file in syo6a; what lies under a
+// record's name is never followed. nullopt when nothing is there, for a
+// folder, or when the file cannot be opened; a link or any other special
+// file reads as an empty, that is damaged, record.
+std::optional<std::string> readRecordBytes(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status s = fs::symlink_status(p, ec);
+    if (ec || !fs::exists(s) || fs::is_directory(s)) return std::nullopt;
+    if (!fs::is_regular_file(s)) return std::string();
+#ifdef KAP_POSIX_FILES
+    // the file may have been replaced since the look: no link is followed
+    // and no pipe waited for
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? std::optional<std::string>(std::string()) : std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::string();
+    }
+    std::string bytes(static_cast<size_t>(kMaxReadBytes), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+#else
+    return readFileBytes(p);
+#endif
 }
 
 // Walks the values of a record or setting file: items separated by ',' or a
@@ -239,87 +290,6 @@ std::string recordBytes(const std::string& nameCp932, const AppState& st) {
     return out;
 }
 
-#ifdef KAP_POSIX_FILES
-
-bool writeAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Temporary file in the target's folder, then rename over the target.
-bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
-    // A file the user made read-only stays as it is, as a plain rewrite would.
-    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) return false;
-
-    static std::atomic<unsigned> counter{0};
-    const fs::path dir = target.parent_path();
-    fs::path tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = dir / (".kap-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1)) + ".tmp");
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    bool ok = writeAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && gFailAfterTempWrite.load()) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncFolder(dir);
-    return true;
-}
-
-#else
-
-bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::error_code ec;
-    fs::path tmp = target.parent_path() /
-                   (".kap-" + std::to_string(counter.fetch_add(1)) + ".tmp");
-    if (pathExists(tmp)) return false;
-    bool ok;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        ok = static_cast<bool>(out);
-    }
-    if (ok && gFailAfterTempWrite.load()) ok = false;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
-}
-
-#endif
-
 bool writeRecord(const Workdir& wd, const std::string& number, const std::string& name,
                  const AppState& st) {
     try {
@@ -401,7 +371,7 @@ bool recordExists(const Workdir& wd, const std::string& number) {
 std::optional<std::string> readRecordName(const Workdir& wd, const std::string& number) {
     try {
         if (!isValidRecordNumber(number)) return std::nullopt;
-        std::optional<std::string> bytes = readFileBytes(recordPath(wd, number));
+        std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
         if (!bytes) return std::nullopt;
         ValueReader r(*bytes);
         std::string line;
@@ -409,6 +379,20 @@ std::optional<std::string> readRecordName(const Workdir& wd, const std::string& 
         return cleanReadName(line);
     } catch (...) {
         return std::nullopt;
+    }
+}
+
+RecordEntry recordEntry(const Workdir& wd, const std::string& number) {
+    try {
+        if (!isValidRecordNumber(number)) return RecordEntry::None;
+        std::error_code ec;
+        const fs::file_status s = fs::symlink_status(recordPath(wd, number), ec);
+        if (ec || !fs::exists(s)) return RecordEntry::None;
+        if (fs::is_directory(s)) return RecordEntry::Folder;
+        if (fs::is_regular_file(s)) return RecordEntry::File;
+        return RecordEntry::Other;
+    } catch (...) {
+        return RecordEntry::None;
     }
 }
 
@@ -425,7 +409,7 @@ bool saverecord(const Workdir& wd, const AppState& st) {
 void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
     try {
         if (!isValidRecordNumber(number)) return;
-        std::optional<std::string> bytes = readFileBytes(recordPath(wd, number));
+        std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
         if (!bytes) return;
         ValueReader r(*bytes);
         std::string line;
@@ -481,16 +465,13 @@ bool deleteRecord(const Workdir& wd, const std::string& number) {
         std::error_code ec;
         fs::file_status s = fs::symlink_status(p, ec);
         if (ec) return false;
-        // Only a file (or a link, which goes without its target); never a folder.
-        if (!fs::is_regular_file(s) && !fs::is_symlink(s)) return false;
+        // A file, a link (which goes without its target) or another special
+        // file; never a folder.
+        if (!fs::exists(s) || fs::is_directory(s)) return false;
         return fs::remove(p, ec) && !ec;
     } catch (...) {
         return false;
     }
 }
-
-namespace test_hooks {
-void setFailAfterTempWriteForTests(bool fail) { gFailAfterTempWrite.store(fail); }
-} // namespace test_hooks
 
 } // namespace kap

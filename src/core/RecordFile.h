@@ -32,7 +32,8 @@ namespace kap {
 bool isValidRecordNumber(const std::string& number);
 
 // True when a name can be stored on the first line of a record: not empty,
-// every character in CP932, no line breaks or other control characters.
+// every character in CP932 and read back from the file as the same
+// character (not "¥" nor "〜"), no line breaks or other control characters.
 // Commas are fine: the name is read back as the whole line.
 bool isStorableName(const std::string& name);
 
@@ -44,9 +45,16 @@ std::filesystem::path recordPath(const Workdir& wd, const std::string& number);
 // replaced by a new empty one.
 bool recordExists(const Workdir& wd, const std::string& number);
 
+// What lies under a record's file name in syo6a. Only a plain file is read
+// as a record; a link (even one to a record) or any other special file reads
+// as an empty, damaged record; a folder cannot be used at all.
+enum class RecordEntry { None, File, Folder, Other };
+RecordEntry recordEntry(const Workdir& wd, const std::string& number);
+
 // The name on the first line of the record, or nullopt when the number is
-// invalid or the file is missing or cannot be opened. An empty file gives an
-// empty name. Bytes that are not CP932 and control characters read as '?'.
+// invalid or the file is missing, a folder or cannot be opened. An empty
+// file, a link or a special file gives an empty name. Bytes that are not
+// CP932 and control characters read as '?'.
 std::optional<std::string> readRecordName(const Workdir& wd, const std::string& number);
 
 // Writes the record of that number and name from st's counters and settings.
@@ -80,8 +88,9 @@ int16_t datas(const Workdir& wd);
 // Rewrites pas6a/kaizoudo.txt with the mode in print form.
 bool writeLayoutSetting(const Workdir& wd, int mode);
 
-// Removes the record file of a valid number. False when the number is
-// invalid, nothing (or no plain file) is there, or the removal fails.
+// Removes the record file of a valid number (a link goes without what it
+// points to). False when the number is invalid, nothing or a folder is
+// there, or the removal fails.
 bool deleteRecord(const Workdir& wd, const std::string& number);
 
 namespace test_hooks {

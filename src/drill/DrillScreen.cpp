@@ -65,7 +65,7 @@ DrillScreen::~DrillScreen() { unload(); }
 
 void DrillScreen::buildAndWire() {
     LayoutBuilder builder(this, factor_, app_.pictureDir());
-    controls_ = builder.build(def_.layout());
+    controls_ = builder.build(def_.layout(def_));
     auto click = [this](const QString& name, auto fn) {
         if (auto* b = qobject_cast<QAbstractButton*>(control(name))) connect(b, &QAbstractButton::clicked, this, fn);
     };

@@ -168,6 +168,29 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
                QRect(10560, 1200, 1080, 1092));
 }
 
+UnitDefinition padUnit(int form, const QString& title, std::vector<QString> modeCaptions, int modeButtons,
+                       PadScreenLook look, std::function<Question(RandomSource&, int)> generate) {
+    UnitDefinition d;
+    d.form = form;
+    d.title = title;
+    d.modeButtons = modeButtons;
+    for (int i = 0; i < int(modeCaptions.size()); ++i) d.shownModes.push_back(i);
+    d.modeCaptions = std::move(modeCaptions);
+    d.randomLo = 0;
+    d.randomHi = int(d.shownModes.size()) - 1;
+    d.T = 3500;
+    d.B = 23000;
+    d.explanation = true;
+    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0};
+    d.generate = std::move(generate);
+    d.layout = [look](const UnitDefinition& u) {
+        LayoutTable t;
+        padScreen(t, u, look);
+        return t;
+    };
+    return d;
+}
+
 } // namespace kap::kit
 
 namespace kap {

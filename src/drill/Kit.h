@@ -49,4 +49,10 @@ struct PadScreenLook {
 };
 void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& look);
 
+// A unit answered on the decimal pad (thousandths check) on that screen,
+// every mode button shown up to `shownModes`, random mode drawing them all,
+// explanation lines after a right answer, the usual pale grid tints.
+UnitDefinition padUnit(int form, const QString& title, std::vector<QString> modeCaptions, int modeButtons,
+                       PadScreenLook look, std::function<Question(RandomSource&, int)> generate);
+
 } // namespace kap::kit

@@ -84,7 +84,7 @@ struct UnitDefinition {
     std::function<bool(int mode)> unscored;
     bool isUnscored(int mode) const { return unscored && unscored(mode); }
 
-    std::function<LayoutTable()> layout;
+    std::function<LayoutTable(const UnitDefinition&)> layout;
     std::function<Question(RandomSource&, int mode)> generate;
 
     bool modeShown(int i) const;

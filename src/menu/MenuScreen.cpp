@@ -297,10 +297,15 @@ bool MenuScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void MenuScreen::closeEvent(QCloseEvent* e) {
     // closing the window by its frame ends the program like "終わり"
+    endClick();
+    if (!app_.isEnding()) {
+        // the pupil chose to go on after a failed save: the menu stays
+        e->ignore();
+        return;
+    }
     timer1_.stop();
     timer2_.stop();
     e->accept();
-    endClick();
 }
 
 } // namespace kap

@@ -1,4 +1,5 @@
 #include "core/Codec.h"
+#include "core/RecordFile.h"
 #include "core/Random.h"
 #include "core/Workdir.h"
 
@@ -11,7 +12,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/AtomicFile.h"
 
 using namespace kap;
 namespace fs = std::filesystem;
@@ -163,6 +171,212 @@ TEST(Workdir, DefaultFolderFollowsTheDataHome) {
     if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1);
     if (home) setenv("HOME", home->c_str(), 1);
     else unsetenv("HOME");
+}
+
+namespace {
+
+// Every file and folder below a folder, as relative paths.
+std::set<std::string> tree(const fs::path& root) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        names.insert(fs::relative(e.path(), root).string());
+    return names;
+}
+
+bool hasTemporaryFile(const fs::path& root) {
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (isTemporaryFileName(e.path().filename().string())) return true;
+    return false;
+}
+
+// Files larger than `bytes` cannot be written while this lives, as on a disk
+// with that much room: writes beyond it fail (EFBIG) instead of stopping the
+// program.
+struct FileSizeLimit {
+    rlimit old{};
+    bool active = false;
+    void (*oldHandler)(int) = SIG_DFL;
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (::getrlimit(RLIMIT_FSIZE, &old) != 0) return;
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old;
+        lim.rlim_cur = bytes;
+        active = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    }
+    ~FileSizeLimit() {
+        if (active) ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+// A process number that no program has now: that of a child that ended.
+long endedProcessId() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
+
+const std::string kPicture = "GIF89a" + std::string(300, '\x11') + ";";
+const std::string kText = "\x82\xA0 first line\r\n\x82\xA2 second line\r\n\x82\xA4 third line\r\n";
+
+} // namespace
+
+TEST(Workdir, CutOrEmptyCopiesAreRepairedButTheTeachersFilesStay) {
+    struct Case {
+        const char* label;
+        const char* file;       // in se6a
+        std::string inFolder;   // what the working folder holds before the start
+        bool listedAsSeeded;    // copied whole by an earlier start
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"empty copy", "a.txt", "", false, true},
+        {"copy cut in a line", "b.txt", kText.substr(0, 23), false, true},
+        {"copy cut at a line end", "c.txt", kText.substr(0, kText.find("\r\n") + 2), false, true},
+        {"teacher's own text", "d.txt", "\x82\xA0 my own words\r\n", false, false},
+        {"longer text of the teacher's", "e.txt", kText + "more\r\n", false, false},
+        {"shortened by the teacher after a whole copy", "f.txt", kText.substr(0, 23), true, false},
+        {"emptied by the teacher after a whole copy", "g.txt", "", true, false},
+        {"whole copy", "h.txt", kText, false, false},
+    };
+    TempDir tmp;
+    const fs::path assets = tmp.path / "share";
+    Workdir wd{tmp.path / "work"};
+    std::string seededList;
+    for (const Case& c : cases) {
+        writeFile(assets / "se6a" / c.file, kText);
+        writeFile(wd.se6a() / c.file, c.inFolder);
+        if (c.listedAsSeeded) seededList += std::string("se6a/") + c.file + "\n";
+    }
+    writeFile(assets / "pas6a" / "cut.gif", kPicture);
+    writeFile(wd.pas6a() / "cut.gif", kPicture.substr(0, 10));
+    writeFile(seedListPath(wd), seededList);
+
+    PrepareReport r = prepareWorkdirReport(wd, assets);
+    ASSERT_TRUE(r.usable);
+    EXPECT_TRUE(r.notSeeded.empty());
+    int repaired = 1; // the picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(readFile(wd.se6a() / c.file), c.repaired ? kText : c.inFolder);
+        repaired += c.repaired;
+    }
+    EXPECT_EQ(readFile(wd.pas6a() / "cut.gif"), kPicture);
+    EXPECT_EQ(r.repaired, repaired);
+
+    // Once copied whole, a copy is the teacher's to change: cutting it
+    // afterwards is an edit, and the next start keeps it.
+    writeFile(wd.se6a() / "a.txt", kText.substr(0, 5));
+    writeFile(wd.pas6a() / "cut.gif", "");
+    r = prepareWorkdirReport(wd, assets);
+    EXPECT_EQ(r.repaired, 0);
+    EXPECT_EQ(readFile(wd.se6a() / "a.txt"), kText.substr(0, 5));
+    EXPECT_EQ(readFile(wd.pas6a() / "cut.gif"), "");
+    EXPECT_FALSE(hasTemporaryFile(wd.root));
+}
+
+TEST(Workdir, LinksAndFoldersUnderAnAssetNameAreLeftAlone) {
+    TempDir tmp;
+    const fs::path assets = tmp.path / "share";
+    writeFile(assets / "se6a" / "link.txt", kText);
+    writeFile(assets / "se6a" / "dir.txt", kText);
+    Workdir wd{tmp.path / "work"};
+    writeFile(tmp.path / "elsewhere.txt", "");
+    fs::create_directories(wd.se6a() / "dir.txt");
+    fs::create_symlink(tmp.path / "elsewhere.txt", wd.se6a() / "link.txt");
+
+    PrepareReport r = prepareWorkdirReport(wd, assets);
+    ASSERT_TRUE(r.usable);
+    EXPECT_TRUE(fs::is_symlink(wd.se6a() / "link.txt"));
+    EXPECT_EQ(readFile(tmp.path / "elsewhere.txt"), "");
+    EXPECT_TRUE(fs::is_directory(wd.se6a() / "dir.txt"));
+    EXPECT_EQ(r.repaired, 0);
+}
+
+TEST(Workdir, AFullDiskLeavesNoCutCopyIsReportedAndHealsOnceThereIsRoom) {
+    TempDir tmp;
+    const fs::path assets = tmp.path / "share";
+    const std::string big(4000, 'b');
+    writeFile(assets / "pas6a" / "small.gif", "GIF89a;");
+    writeFile(assets / "pas6a" / "big.gif", big);
+    writeFile(assets / "se6a" / "he6a3.txt", kText);
+    Workdir wd{tmp.path / "work"};
+
+    PrepareReport r;
+    {
+        FileSizeLimit room(1000);
+        if (!room.active) GTEST_SKIP() << "the file size limit cannot be set here";
+        r = prepareWorkdirReport(wd, assets);
+    }
+    ASSERT_TRUE(r.usable);
+    ASSERT_EQ(r.notSeeded.size(), 1u);
+    EXPECT_EQ(r.notSeeded[0], wd.pas6a() / "big.gif");
+    EXPECT_FALSE(fs::exists(wd.pas6a() / "big.gif")); // nothing cut
+    EXPECT_EQ(readFile(wd.pas6a() / "small.gif"), "GIF89a;");
+    EXPECT_EQ(readFile(wd.se6a() / "he6a3.txt"), kText);
+    EXPECT_FALSE(hasTemporaryFile(wd.root));
+
+    r = prepareWorkdirReport(wd, assets);
+    EXPECT_TRUE(r.notSeeded.empty());
+    EXPECT_EQ(readFile(wd.pas6a() / "big.gif"), big);
+}
+
+TEST(Workdir, AnInterruptedCopyIsRefusedAndTheNextStartCompletesIt) {
+    TempDir tmp;
+    const fs::path assets = tmp.path / "share";
+    writeFile(assets / "se6a" / "he6a3.txt", kText);
+    Workdir wd{tmp.path / "work"};
+    test_hooks::setFailAfterTempWriteForTests(true);
+    PrepareReport r = prepareWorkdirReport(wd, assets);
+    test_hooks::setFailAfterTempWriteForTests(false);
+    ASSERT_TRUE(r.usable);
+    EXPECT_EQ(r.notSeeded, std::vector<fs::path>{wd.se6a() / "he6a3.txt"});
+    EXPECT_EQ(tree(wd.root), (std::set<std::string>{"pas6a", "se6a", "syo6a"}));
+
+    r = prepareWorkdirReport(wd, assets);
+    EXPECT_TRUE(r.notSeeded.empty());
+    EXPECT_EQ(readFile(wd.se6a() / "he6a3.txt"), kText);
+    EXPECT_EQ(readFile(seedListPath(wd)), "se6a/he6a3.txt\n");
+}
+
+TEST(Workdir, LeftoverTemporaryFilesOfKilledWritesAreRemovedAtStart) {
+    TempDir tmp;
+    Workdir wd{tmp.path / "work"};
+    ASSERT_TRUE(prepareWorkdir(wd, tmp.path / "none"));
+    const std::string dead = std::to_string(endedProcessId());
+    const std::string self = std::to_string(::getpid());
+    struct File {
+        fs::path path;
+        bool removed;
+    };
+    const File files[] = {
+        {wd.syo6a() / (".kap-" + dead + "-0.tmp"), true},   // a save that was killed
+        {wd.pas6a() / (".kap-" + dead + "-7.tmp"), true},   // the layout setting
+        {wd.se6a() / (".kap-" + dead + "-2.tmp"), true},    // a copied text
+        {wd.root / (".kap-" + dead + "-3.tmp"), true},      // the list of copies
+        {wd.syo6a() / (".kap-" + self + "-1.tmp"), false},  // a write going on now
+        {wd.syo6a() / (".kap-" + self + "-2.tmp"), true},   // ... older than any write
+        {wd.syo6a() / "1236a.txt", false},
+        {wd.syo6a() / "kap-1-1.tmp", false},
+        {wd.syo6a() / ".kap-x.txt", false},
+    };
+    for (const File& f : files) writeFile(f.path, "x");
+    fs::last_write_time(wd.syo6a() / (".kap-" + self + "-2.tmp"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::create_directory(wd.syo6a() / (".kap-" + dead + "-9.tmp")); // not a file
+
+    PrepareReport r = prepareWorkdirReport(wd, tmp.path / "none");
+    ASSERT_TRUE(r.usable);
+    int removed = 0;
+    for (const File& f : files) {
+        SCOPED_TRACE(f.path.string());
+        EXPECT_EQ(fs::exists(f.path), !f.removed);
+        removed += f.removed;
+    }
+    EXPECT_EQ(r.leftoversRemoved, removed);
+    EXPECT_TRUE(fs::is_directory(wd.syo6a() / (".kap-" + dead + "-9.tmp")));
 }
 
 // ---- random source ----------------------------------------------------------------

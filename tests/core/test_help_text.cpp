@@ -204,3 +204,44 @@ TEST(HelpFiles, EveryTopicHasAUsableText) {
         }
     }
 }
+
+// ---- the size limit --------------------------------------------------------------
+
+TEST(HelpFile, CutAtTheLastWholeLineOrCharacterWithinTheLimit) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        size_t limit;
+        std::string kept;
+    };
+    const std::string a = "\x82\xA0"; // あ
+    const Case cases[] = {
+        {"fits", "ab\r\ncd", 6, "ab\r\ncd"},
+        {"cut in the second line", "ab\r\ncdef", 6, "ab\r\n"},
+        {"cut between CR and LF", "ab\r\ncd", 3, "ab\r"}, // reads as the line "ab"
+        {"LF only", "ab\ncdef", 5, "ab\n"},
+        {"one long line", "abcdefgh", 5, "abcde"},
+        {"double-byte character cut in two", a + a + a, 5, a + a},
+        {"trail byte that looks like ASCII", "\x95\x5C\x95\x5C", 3, "\x95\x5C"}, // 表表
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(cutHelpBytes(c.bytes, c.limit), c.kept);
+    }
+}
+
+TEST(HelpFile, AHugeFileShowsOnlyTheLinesThatFit) {
+    TempDir dir;
+    std::string line = *toCp932("速さ＝道のり÷時間の練習です。") + "\r\n";
+    std::string bytes;
+    while (bytes.size() < 8u << 20) bytes += line; // 8 MB
+    bytes += "LAST\r\n";
+    writeBytes(dir.path / "he6a12.txt", bytes);
+    std::optional<Items> items = readHelpFile(dir.path / "he6a12.txt");
+    ASSERT_TRUE(items.has_value());
+    const size_t perLine = line.size();
+    EXPECT_EQ(items->size(), kMaxHelpBytes / perLine);
+    EXPECT_EQ(items->front(), "速さ＝道のり÷時間の練習です。");
+    EXPECT_EQ(items->back(), "速さ＝道のり÷時間の練習です。");
+    EXPECT_EQ(kMaxHelpBytes, 64u * 1024);
+}

@@ -930,3 +930,175 @@ TEST_F(RecordFuzzTest, HugeFilesAreReadWithoutTrouble) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Permissions and owners of saved records
+
+namespace {
+
+struct stat statOf(const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st;
+}
+
+} // namespace
+
+using RecordOwnershipTest = RecordTest;
+
+TEST_F(RecordOwnershipTest, ASaveKeepsThePermissionBitsOfTheRecord) {
+    const mode_t modes[] = {0600, 0640, 0660, 0664, 0644, 0606};
+    AppState st = distinctState();
+    st.PupilName = "Mio";
+    for (mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        st.PupilNumber = "50";
+        ASSERT_TRUE(kap::saverecord(wd, st));
+        ASSERT_EQ(::chmod(rec("506a.txt").c_str(), mode), 0);
+        st.Stats[0].Attempts[1] = int16_t(mode);
+        ASSERT_TRUE(kap::saverecord(wd, st));
+        EXPECT_EQ(statOf(rec("506a.txt")).st_mode & 07777, mode);
+        AppState back;
+        kap::yomitori(wd, "50", back);
+        EXPECT_EQ(back.Stats[0].Attempts[1], int16_t(mode));
+        // a new record made afterwards is not affected
+        ASSERT_TRUE(kap::sinki(wd, "51", "New", AppState{}));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(statOf(rec("516a.txt")).st_mode & 07777, 0666 & ~mask);
+        fs::remove(rec("516a.txt"));
+        fs::remove(rec("506a.txt"));
+    }
+    EXPECT_EQ(syo6aEntries(), std::vector<std::string>{});
+}
+
+TEST_F(RecordOwnershipTest, ASaveKeepsTheGroupAndAsRootTheOwner) {
+    AppState st = distinctState();
+    st.PupilNumber = "52";
+    st.PupilName = "Ken";
+    ASSERT_TRUE(kap::saverecord(wd, st));
+    uid_t owner = ::geteuid();
+    gid_t group = 0;
+    if (runningAsRoot()) {
+        // another account's record in a shared folder
+        owner = 4321;
+        group = 4321;
+    } else {
+        // a group of ours other than the one new files get
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+        const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
+        bool found = false;
+        for (int i = 0; i < n && !found; ++i)
+            if (groups[size_t(i)] != ::getegid()) {
+                group = groups[size_t(i)];
+                found = true;
+            }
+        if (!found) GTEST_SKIP() << "this account has only one group, so no group can be kept";
+    }
+    ASSERT_EQ(::chown(rec("526a.txt").c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(rec("526a.txt").c_str(), 0660), 0);
+    st.Stats[3].Corrects[2] = 9;
+    ASSERT_TRUE(kap::saverecord(wd, st));
+    const struct stat after = statOf(rec("526a.txt"));
+    EXPECT_EQ(after.st_uid, owner);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    AppState back;
+    kap::yomitori(wd, "52", back);
+    EXPECT_EQ(back.Stats[3].Corrects[2], 9);
+}
+
+// ---------------------------------------------------------------------------
+// Names changed by the code page
+
+TEST_F(RecordWriteTest, NamesThatDoNotReadBackUnchangedAreRefused) {
+    struct Case {
+        const char* label;
+        std::string name;
+        bool storable;
+    };
+    const std::vector<Case> cases = {
+        {"yen sign", "¥100", false},            // stored as a back slash
+        {"wave dash", "みお〜", false},          // reads back as the full-width tilde
+        {"double vertical line", "a‖b", false},  // reads back as the parallel sign
+        {"full-width tilde", "みお～", true},
+        {"full-width yen", "￥100", true},
+        {"back slash", "a\\b", true},
+        {"tilde", "a~b", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(kap::isStorableName(c.name), c.storable);
+        EXPECT_EQ(kap::sinki(wd, "41", c.name, AppState{}), c.storable);
+        if (c.storable) {
+            EXPECT_EQ(kap::readRecordName(wd, "41"), c.name);
+        }
+        // a save under such a name leaves the record as it was
+        AppState st;
+        st.PupilNumber = "41";
+        st.PupilName = c.name;
+        const std::string before = readBytes(rec("416a.txt"));
+        EXPECT_EQ(kap::saverecord(wd, st), c.storable);
+        EXPECT_EQ(readBytes(rec("416a.txt")), before);
+        fs::remove(rec("416a.txt"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What is not a plain file under a record's name
+
+TEST_F(RecordReadTest, LinksAndSpecialFilesAreDamagedRecordsAndNeverFollowed) {
+    writeBytes(base / "system.txt", "root:x:0:0\r\n 5 \r\n");
+    AppState genuine = distinctState();
+    ASSERT_TRUE(kap::sinki(wd, "60", "Real", genuine));
+    fs::create_symlink(base / "system.txt", rec("616a.txt"));
+    fs::create_symlink(rec("606a.txt"), rec("626a.txt"));  // to a record
+    fs::create_symlink(base / "gone.txt", rec("636a.txt")); // broken
+    ASSERT_EQ(::mkfifo(rec("646a.txt").c_str(), 0600), 0);  // would block a reader
+    fs::create_directory(rec("656a.txt"));
+
+    struct Case {
+        const char* number;
+        kap::RecordEntry entry;
+        std::optional<std::string> name;
+        bool deletable;
+    };
+    const Case cases[] = {
+        {"60", kap::RecordEntry::File, "Real", true},
+        {"61", kap::RecordEntry::Other, "", true},
+        {"62", kap::RecordEntry::Other, "", true},
+        {"63", kap::RecordEntry::Other, "", true},
+        {"64", kap::RecordEntry::Other, "", true},
+        {"65", kap::RecordEntry::Folder, std::nullopt, false},
+        {"66", kap::RecordEntry::None, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(kap::recordEntry(wd, c.number), c.entry);
+        EXPECT_EQ(kap::readRecordName(wd, c.number), c.name);
+        EXPECT_EQ(kap::recordExists(wd, c.number), c.entry != kap::RecordEntry::None);
+        if (c.entry == kap::RecordEntry::Other) {
+            // nothing of what it points to is read
+            AppState st = markedState();
+            kap::yomitori(wd, c.number, st);
+            EXPECT_EQ(st.PupilName, "");
+            AppState expected = markedState();
+            expected.PupilName = "";
+            EXPECT_TRUE(sameState(st, expected));
+        }
+    }
+    // a save replaces the link by a record; what it pointed to is untouched
+    AppState st = markedState();
+    st.PupilNumber = "61";
+    ASSERT_TRUE(kap::saverecord(wd, st));
+    EXPECT_FALSE(fs::is_symlink(rec("616a.txt")));
+    EXPECT_EQ(readBytes(base / "system.txt"), "root:x:0:0\r\n 5 \r\n");
+    EXPECT_EQ(kap::readRecordName(wd, "61"), "before");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(kap::deleteRecord(wd, c.number), c.deletable);
+    }
+    EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"656a.txt"});
+    EXPECT_EQ(readBytes(base / "system.txt"), "root:x:0:0\r\n 5 \r\n");
+}

@@ -98,10 +98,9 @@ const kap::UnitDefinition& fakeUnit() {
             q.hintFigure.line(3000, 1000, 3000, 5000, 0x000000FF, 3);
             return q;
         };
-        d.layout = [] {
+        d.layout = [](const kap::UnitDefinition& u) {
             using namespace kap;
             LayoutTable t;
-            const UnitDefinition& u = fakeUnit();
             kit::modeBar(t, u, 240, 120, 1380, 495, 120);
             t << roundShape("Frame", 240, 720, 9855, 1215).hidden();
             t << label("Ask", 240, 840, 9855, 375).hidden();

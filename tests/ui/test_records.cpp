@@ -12,6 +12,7 @@
 #include "app/RecordsScreen.h"
 #include "core/Codec.h"
 #include "core/RecordFile.h"
+#include "core/RecordLock.h"
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "support/TestApp.h"
@@ -544,6 +545,9 @@ private Q_SLOTS:
         QTest::newRow("emoji inside") << "たろう😀";
         QTest::newRow("hangul") << "한국";
         QTest::newRow("line break") << "Taro\rKen";
+        // stored, but read back as other characters
+        QTest::newRow("yen sign") << "¥100";
+        QTest::newRow("wave dash") << "みお〜";
     }
     void namesThatCannotBeStoredAreRefused() {
         QFETCH(QString, name);
@@ -859,6 +863,216 @@ private Q_SLOTS:
         QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("はなこ")));
         QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 1 "));
         QCOMPARE(file.count("\r\n"), 159);
+    }
+
+    // ---- the end after a failed save ------------------------------------
+
+    void endingAfterAFailedSaveTriesAgain_data() {
+        QTest::addColumn<bool>("fixed");   // the folder is usable again at the end
+        QTest::addColumn<bool>("answer");  // to "終わりにしますか？"
+        QTest::newRow("saved at the end") << true << false;
+        QTest::newRow("still failing, go on") << false << false;
+        QTest::newRow("still failing, end anyway") << false << true;
+    }
+    void endingAfterAFailedSaveTriesAgain() {
+        QFETCH(bool, fixed);
+        QFETCH(bool, answer);
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(kap::sinki(t->workdir(), "34", "じろう", kap::AppState{}));
+        const QByteArray before = readBytes(rec("34"));
+        lookUpToLearn(s, "34");
+        QVERIFY(click(s, "Command7"));
+        kap::DrillScreen* d = openSpeedUnit(*t->app, *t->rng);
+        QVERIFY(d);
+        answerOneRight(d);
+        kap::test_hooks::setFailAfterTempWriteForTests(true);
+        d->menuPictureClick();
+        QCOMPARE(t->messages.size(), 1);
+        QVERIFY(t->app->saveOwed());
+        if (fixed) kap::test_hooks::setFailAfterTempWriteForTests(false);
+        t->answerYes = answer;
+        QWidget* menu = t->current();
+        QCOMPARE(menu->objectName(), QString("Form2"));
+        QVERIFY(click(menu, "Command1")); // "終わり"
+        if (fixed) {
+            QCOMPARE(t->questions, QStringList());
+            QCOMPARE(t->quits, 1);
+            QCOMPARE(line(readBytes(rec("34")), kSpeedAttempts4Line), QByteArray(" 1 "));
+            QVERIFY(!t->app->saveOwed());
+            return;
+        }
+        QCOMPARE(t->questions.size(), 1);
+        QCOMPARE(t->questions[0], QString("成績データを保存できませんでした。\n"
+                                          "このまま終わると、保存できなかった成績は消えてしまいます。\n"
+                                          "終わりにしますか？"));
+        QCOMPARE(readBytes(rec("34")), before);
+        QCOMPARE(t->quits, answer ? 1 : 0);
+        if (answer) return;
+        // the program goes on with the counts; the next end saves them
+        QCOMPARE(t->current(), menu);
+        QVERIFY(menu->isVisible());
+        QVERIFY(!menu->close()); // the window frame asks the same
+        QCOMPARE(t->questions.size(), 2);
+        QVERIFY(menu->isVisible());
+        t->questions.removeLast();
+        kap::test_hooks::setFailAfterTempWriteForTests(false);
+        QVERIFY(click(menu, "Command1"));
+        QCOMPARE(t->questions.size(), 1);
+        QCOMPARE(t->quits, 1);
+        QCOMPARE(line(readBytes(rec("34")), kSpeedAttempts4Line), QByteArray(" 1 "));
+    }
+
+    void endingWithoutAFailedSaveAsksNothing() {
+        QWidget* s = start();
+        QVERIFY(s);
+        lookUpToLearn(s, "123");
+        QVERIFY(click(s, "Command7"));
+        QVERIFY(click(t->current(), "Command1"));
+        QCOMPARE(t->questions, QStringList());
+        QCOMPARE(t->quits, 1);
+    }
+
+    // ---- two programs on one record ---------------------------------------
+
+    void aSecondProgramCannotLearnWithOrDeleteARecordInUse() {
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(kap::sinki(t->workdir(), "35", "さくら", kap::AppState{}));
+        lookUpToLearn(s, "35");
+        QVERIFY(click(s, "Command7"));
+        QCOMPARE(t->current()->objectName(), QString("Form2"));
+        QVERIFY(t->app->recordLocked());
+
+        // a second program on the same folder
+        kap::App app2(t->workdir(), std::make_unique<kap::ScriptedRandom>(),
+                      std::make_unique<kap::RecordingMidiOut>());
+        struct {
+            QStringList messages;
+        } second;
+        app2.inform = [&](QWidget*, const QString&, const QString& text) { second.messages << text; };
+        app2.askYesNo = [](QWidget*, const QString&, const QString&) { return true; };
+        app2.quit = [] {};
+        app2.start();
+        app2.state().ResolutionMode = 1;
+        QWidget* s2 = app2.current();
+        QVERIFY(click(s2, "Command4"));
+        setBox(s2, "Text2", "35");
+        QVERIFY(click(s2, "Command12"));
+        QCOMPARE(textOf(s2, "Label013"), QString("さくら"));
+        QVERIFY(click(s2, "Command7"));
+        QCOMPARE(second.messages, QStringList{"この成績データは、いま別のところで学習に使われています。\n"
+                                              "そちらを終えてから、もう一度「ＯＫ」を押してください。"});
+        QCOMPARE(app2.current(), s2); // still on the records screen
+        QVERIFY(visible(s2, "Command7"));
+        QCOMPARE(app2.state().RecordMode, int16_t(0));
+
+        QVERIFY(click(s2, "Command6"));
+        setBox(s2, "Text5", "35");
+        QVERIFY(click(s2, "Command13"));
+        QVERIFY(click(s2, "Command8"));
+        QCOMPARE(second.messages.size(), 2);
+        QCOMPARE(second.messages[1], QString("この成績データは、いま別のところで学習に使われているので消去できません。"));
+        QVERIFY(fs::exists(rec("35")));
+
+        // other records are free
+        QVERIFY(click(s2, "Command4"));
+        setBox(s2, "Text2", "123");
+        QVERIFY(click(s2, "Command12"));
+        QVERIFY(click(s2, "Command7"));
+        QCOMPARE(app2.current()->objectName(), QString("Form2"));
+        QCOMPARE(second.messages.size(), 2);
+
+        // once the first program has ended, the record is free again
+        t->app.reset();
+        QVERIFY(!kap::RecordLock::heldElsewhere(t->workdir(), "35"));
+    }
+
+    // ---- what is not a record file -----------------------------------------
+
+    void aLinkIsADamagedRecordAndCanBeDeleted_data() {
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("link to a system file") << false;
+        QTest::newRow("broken link") << true;
+    }
+    void aLinkIsADamagedRecordAndCanBeDeleted() {
+        QFETCH(bool, broken);
+        const fs::path target = fs::path(t->dir.path().toStdString()) / "system.txt";
+        if (!broken) writeBytes(target, "root:x:0:0:root\r\n");
+        fs::create_symlink(target, rec("36"));
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(click(s, "Command6"));
+        setBox(s, "Text5", "36");
+        QVERIFY(click(s, "Command13"));
+        QVERIFY(visible(s, "Label033"));
+        QCOMPARE(textOf(s, "Label033"), QString()); // nothing of the file behind the link
+        QVERIFY(click(s, "Command8"));
+        QCOMPARE(t->questions, QStringList{"データを消去しますか？"});
+        QVERIFY(!fs::exists(fs::symlink_status(rec("36"))));
+        QCOMPARE(t->messages, QStringList());
+        if (!broken) QCOMPARE(readBytes(target), QByteArray("root:x:0:0:root\r\n"));
+    }
+
+    void aFolderUnderARecordNumberIsExplained_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("ok");
+        QTest::newRow("learning") << "Command4" << "Text2" << "Command12";
+        QTest::newRow("deleting") << "Command6" << "Text5" << "Command13";
+    }
+    void aFolderUnderARecordNumberIsExplained() {
+        QFETCH(QString, panel);
+        QFETCH(QString, box);
+        QFETCH(QString, ok);
+        fs::create_directory(rec("37"));
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(click(s, panel));
+        setBox(s, box, "37");
+        QVERIFY(click(s, ok));
+        QCOMPARE(t->messages, QStringList{"この番号の成績データは、ファイルではなくフォルダーになっているので使えません。\n"
+                                          "syo6a フォルダーの中の「376a.txt」を確かめてください。"});
+        QCOMPARE(textOf(s, box), QString());
+        QVERIFY(visible(s, ok));
+        QVERIFY(fs::is_directory(rec("37")));
+        // an unknown number is still answered only by emptying the box
+        setBox(s, box, "38");
+        QVERIFY(click(s, ok));
+        QCOMPARE(t->messages.size(), 1);
+    }
+
+    // ---- the start in the working folder -----------------------------------
+
+    void aStartThatCannotCopyTheAssetsSaysSo() {
+        kap::App& app = *t->app;
+        const kap::Workdir wd = t->workdir();
+        fs::remove(wd.se6a() / "he6a12.txt");
+        kap::test_hooks::setFailAfterTempWriteForTests(true); // as on a full disk
+        QVERIFY(app.prepareWorkdir(TestApp::assetDir()));
+        kap::test_hooks::setFailAfterTempWriteForTests(false);
+        QCOMPARE(t->messages.size(), 1);
+        QVERIFY2(t->messages[0].startsWith("絵や説明の文章を作業フォルダーにコピーできませんでした。"),
+                 qPrintable(t->messages[0]));
+        QVERIFY(!fs::exists(wd.se6a() / "he6a12.txt"));
+        // with room again the next start copies it and says nothing
+        QVERIFY(app.prepareWorkdir(TestApp::assetDir()));
+        QCOMPARE(t->messages.size(), 1);
+        QVERIFY(fs::file_size(wd.se6a() / "he6a12.txt") > 0);
+    }
+
+    void aFolderThatCannotBeUsedIsToldInAMessageBox() {
+        const fs::path file = fs::path(t->dir.path().toStdString()) / "a-file";
+        writeBytes(file, "x");
+        kap::App app(kap::Workdir{file}, std::make_unique<kap::ScriptedRandom>(),
+                     std::make_unique<kap::RecordingMidiOut>());
+        QStringList messages;
+        app.inform = [&](QWidget*, const QString&, const QString& text) { messages << text; };
+        QVERIFY(!app.prepareWorkdir(TestApp::assetDir()));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("作業フォルダーを用意できないので、起動できません。\n" +
+                                        QString::fromStdString(file.string())),
+                 qPrintable(messages[0]));
     }
 };
 

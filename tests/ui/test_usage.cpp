@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/Codec.h"
+#include "core/HelpText.h"
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "menu/UsageScreen.h"
@@ -212,6 +213,26 @@ private Q_SLOTS:
         QVERIFY(click(h, "Command1"));
         QCOMPARE(t->current(), static_cast<QWidget*>(s));
         QCOMPARE(textOf(s, "Label4"), QString("4"));
+    }
+
+    void aHugeTextShowsWhatFits() {
+        // 16 MB of one line repeated, then a last line that does not fit
+        const std::string line = *kap::toCp932("速さは、道のりを時間でわります。") + "\r\n";
+        std::string bytes;
+        bytes.reserve(16u << 20);
+        while (bytes.size() < 16u << 20) bytes += line;
+        bytes += "END\r\n";
+        {
+            std::ofstream out(t->workdir().se6a() / "he6a12.txt", std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        QWidget* h = help(12);
+        QVERIFY(h);
+        const size_t lines = kap::kMaxHelpBytes / line.size();
+        QString shown;
+        for (size_t i = 0; i < lines; ++i) shown += "\n速さは、道のりを時間でわります。";
+        QCOMPARE(textOf(h, "Label1"), shown);
+        QVERIFY(click(h, "Command1"));
     }
 
     void titles_data() {

@@ -95,7 +95,7 @@ const UnitDefinition& prismUnit() {
         d.unscored = [](int mode) { return mode == 0; };
         d.hooks.built = built;
         d.generate = [](RandomSource& rng, int mode) { return prismQuestion(rng, mode); };
-        d.layout = [] { return prismLayout(prismUnit()); };
+        d.layout = prismLayout;
         return d;
     }();
     return u;

@@ -73,7 +73,7 @@ const UnitDefinition& estimateUnit() {
         d.hintLines = {"Text9", "Text10"};
         d.explanationLines = {"Text3"};
         d.generate = [](RandomSource& rng, int mode) { return estimateQuestion(rng, mode); };
-        d.layout = [] { return estimateLayout(estimateUnit()); };
+        d.layout = estimateLayout;
         return d;
     }();
     return u;

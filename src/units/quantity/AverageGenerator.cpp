@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "core/QuestionKit.h"
 
 namespace kap {
 
@@ -11,25 +12,7 @@ namespace {
 
 constexpr Colour kBoxColour[4] = {0x00FFFFC0, 0x00FFE0FF, 0x00C0FFC0, 0x00FFD0D0};
 
-void setLines(Question& q, std::string label3, std::string label6, std::string label7,
-              std::string hint0, std::string hint1, std::string hint2, std::string text3,
-              std::string text9) {
-    q.texts["Label3"] = std::move(label3);
-    q.texts["Label6"] = std::move(label6);
-    q.texts["Label7"] = std::move(label7);
-    q.texts["Text1(0)"] = std::move(hint0);
-    q.texts["Text1(1)"] = std::move(hint1);
-    q.texts["Text1(2)"] = std::move(hint2);
-    q.texts["Text3"] = std::move(text3);
-    q.texts["Text9"] = std::move(text9);
-}
-
 // An answer that is a whole number.
-void answerWhole(Question& q, int v) {
-    q.expected = float(v);
-    q.expectedMilli = 1000LL * v;
-}
-
 std::string n(int v) { return numText(v); }
 
 const char* const kCountWide[5] = {"０", "１", "２", "３", "４"};
@@ -277,16 +260,8 @@ void applied(RandomSource& rng, Question& q) {
 } // namespace
 
 Question averageQuestion(RandomSource& rng, int mode) {
-    Question q;
-    switch (mode) {
-    case 0: measured(rng, q); break;
-    case 1: totalFromAverage(rng, q); break;
-    case 2: totalFromRecord(rng, q); break;
-    case 3: applied(rng, q); break;
-    default: return q;
-    }
-    q.answerBox = kBoxColour[mode];
-    return q;
+    static constexpr ModePart kModes[] = {measured, totalFromAverage, totalFromRecord, applied};
+    return questionOfMode(rng, mode, kModes, kBoxColour);
 }
 
 } // namespace kap

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/NumberText.h"
+#include "core/QuestionKit.h"
 
 namespace kap {
 
@@ -10,25 +11,7 @@ namespace {
 
 constexpr Colour kBoxColour[3] = {0x00FFFFC0, 0x00FFE0FF, 0x00C0FFC0};
 
-void setLines(Question& q, std::string label3, std::string label6, std::string label7,
-              std::string hint0, std::string hint1, std::string hint2, std::string text3,
-              std::string text9) {
-    q.texts["Label3"] = std::move(label3);
-    q.texts["Label6"] = std::move(label6);
-    q.texts["Label7"] = std::move(label7);
-    q.texts["Text1(0)"] = std::move(hint0);
-    q.texts["Text1(1)"] = std::move(hint1);
-    q.texts["Text1(2)"] = std::move(hint2);
-    q.texts["Text3"] = std::move(text3);
-    q.texts["Text9"] = std::move(text9);
-}
-
 // The answer given in thousandths.
-void answerMilli(Question& q, long long milli) {
-    q.expected = float(double(milli) / 1000.0);
-    q.expectedMilli = milli;
-}
-
 std::string n(int v) { return numText(v); }
 
 const std::string kDivisorHint = "考え方①　「～あたり」のほうがわる数　";
@@ -173,15 +156,8 @@ void density(RandomSource& rng, Question& q) {
 } // namespace
 
 Question perUnitQuestion(RandomSource& rng, int mode) {
-    Question q;
-    switch (mode) {
-    case 0: perUnit(rng, q); break;
-    case 1: dearerOrCheaper(rng, q); break;
-    case 2: density(rng, q); break;
-    default: return q;
-    }
-    q.answerBox = kBoxColour[mode];
-    return q;
+    static constexpr ModePart kModes[] = {perUnit, dearerOrCheaper, density};
+    return questionOfMode(rng, mode, kModes, kBoxColour);
 }
 
 } // namespace kap

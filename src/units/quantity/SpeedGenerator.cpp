@@ -3,25 +3,13 @@
 #include <string>
 
 #include "core/NumberText.h"
+#include "core/QuestionKit.h"
 
 namespace kap {
 
 namespace {
 
 constexpr Colour kBoxColour[4] = {0x00FFFFC0, 0x00FFE0FF, 0x00C0FFC0, 0x00FFD0D0};
-
-void setLines(Question& q, std::string label3, std::string label6, std::string label7,
-              std::string hint0, std::string hint1, std::string hint2, std::string text3,
-              std::string text9) {
-    q.texts["Label3"] = std::move(label3);
-    q.texts["Label6"] = std::move(label6);
-    q.texts["Label7"] = std::move(label7);
-    q.texts["Text1(0)"] = std::move(hint0);
-    q.texts["Text1(1)"] = std::move(hint1);
-    q.texts["Text1(2)"] = std::move(hint2);
-    q.texts["Text3"] = std::move(text3);
-    q.texts["Text9"] = std::move(text9);
-}
 
 // Mode 0: what a speed is called, its unit, and its number.
 void basics(RandomSource& rng, Question& q) {
@@ -176,16 +164,8 @@ void findTime(RandomSource& rng, Question& q) {
 } // namespace
 
 Question speedQuestion(RandomSource& rng, int mode) {
-    Question q;
-    switch (mode) {
-    case 0: basics(rng, q); break;
-    case 1: findSpeed(rng, q); break;
-    case 2: findDistance(rng, q); break;
-    case 3: findTime(rng, q); break;
-    default: return q;
-    }
-    q.answerBox = kBoxColour[mode];
-    return q;
+    static constexpr ModePart kModes[] = {basics, findSpeed, findDistance, findTime};
+    return questionOfMode(rng, mode, kModes, kBoxColour);
 }
 
 } // namespace kap

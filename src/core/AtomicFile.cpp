@@ -1,0 +1,211 @@
+#include "core/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#define KAP_POSIX_FILES 1
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kap {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> gFailAfterTempWrite{false};
+std::atomic<unsigned> gTempCounter{0};
+
+constexpr const char* kTempPrefix = ".kap-";
+constexpr const char* kTempSuffix = ".tmp";
+// A write takes milliseconds; a temporary file this old belongs to no write
+// that is still going on, even if its process number came back.
+constexpr auto kLeftoverAge = std::chrono::minutes(10);
+
+long processId() {
+#ifdef KAP_POSIX_FILES
+    return static_cast<long>(::getpid());
+#else
+    return 0;
+#endif
+}
+
+std::string temporaryName() {
+    return kTempPrefix + std::to_string(processId()) + "-" + std::to_string(gTempCounter.fetch_add(1)) +
+           kTempSuffix;
+}
+
+// The process number of a temporary file's name, or -1.
+long processOfTemporary(const std::string& name) {
+    if (!isTemporaryFileName(name)) return -1;
+    const size_t start = std::char_traits<char>::length(kTempPrefix);
+    const size_t dash = name.find('-', start);
+    if (dash == std::string::npos || dash == start) return -1;
+    long pid = 0;
+    for (size_t i = start; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        pid = pid * 10 + (name[i] - '0');
+        if (pid > 1L << 30) return -1;
+    }
+    return pid;
+}
+
+#ifdef KAP_POSIX_FILES
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The new file takes the old one's permission bits, group and, where the
+// process may, owner. Only a plain file passes anything on: a link is
+// replaced by a file of our own, and never lends the mode of what it points to.
+void takeOverOwnership(int fd, const fs::path& target) {
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    if (::geteuid() == 0) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* keep ours */ }
+    } else if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // not a group of ours: the file keeps the process's group
+    }
+    // after the owner: changing owners may clear set-id bits
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+bool processIsGone(long pid) {
+    if (pid <= 0) return false;
+    if (pid == processId()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+#endif
+
+} // namespace
+
+bool isTemporaryFileName(const std::string& name) {
+    const size_t pre = std::char_traits<char>::length(kTempPrefix);
+    const size_t suf = std::char_traits<char>::length(kTempSuffix);
+    return name.size() > pre + suf && name.compare(0, pre, kTempPrefix) == 0 &&
+           name.compare(name.size() - suf, suf, kTempSuffix) == 0;
+}
+
+#ifdef KAP_POSIX_FILES
+
+bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
+    // A file the user made read-only stays as it is, as a plain rewrite would.
+    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) return false;
+
+    const fs::path dir = target.parent_path();
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = dir / temporaryName();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    takeOverOwnership(fd, target);
+    bool ok = writeAll(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && gFailAfterTempWrite.load()) ok = false;
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncFolder(dir);
+    return true;
+}
+
+int removeLeftoverTemporaryFiles(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (!isTemporaryFileName(name)) continue;
+        std::error_code ec2;
+        if (!fs::is_regular_file(fs::symlink_status(e.path(), ec2))) continue;
+        const long pid = processOfTemporary(name);
+        const auto written = fs::last_write_time(e.path(), ec2);
+        const bool old = !ec2 && now - written > kLeftoverAge;
+        if (!old && !processIsGone(pid)) continue;
+        if (fs::remove(e.path(), ec2)) ++removed;
+    }
+    return removed;
+}
+
+#else
+
+bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
+    std::error_code ec;
+    fs::path tmp = target.parent_path() / temporaryName();
+    if (fs::exists(fs::symlink_status(tmp, ec))) return false;
+    bool ok;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        ok = static_cast<bool>(out);
+    }
+    if (ok && gFailAfterTempWrite.load()) ok = false;
+    if (ok) {
+        fs::rename(tmp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(tmp, ec);
+    return ok;
+}
+
+int removeLeftoverTemporaryFiles(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& e : it) {
+        std::error_code ec2;
+        if (!isTemporaryFileName(e.path().filename().string())) continue;
+        const auto written = fs::last_write_time(e.path(), ec2);
+        if (ec2 || now - written <= kLeftoverAge) continue;
+        if (fs::remove(e.path(), ec2)) ++removed;
+    }
+    return removed;
+}
+
+#endif
+
+namespace test_hooks {
+void setFailAfterTempWriteForTests(bool fail) { gFailAfterTempWrite.store(fail); }
+} // namespace test_hooks
+
+} // namespace kap

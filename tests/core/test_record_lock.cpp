@@ -1,0 +1,97 @@
+#include "core/RecordLock.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/RecordFile.h"
+
+namespace fs = std::filesystem;
+using kap::RecordLock;
+using kap::Workdir;
+
+namespace {
+
+struct LockTest : ::testing::Test {
+    fs::path base;
+    Workdir wd;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "kap-lock-XXXXXX").string();
+        base = mkdtemp(tmpl.data());
+        wd.root = base / "work";
+        fs::create_directories(wd.syo6a());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+};
+
+} // namespace
+
+// Two programs: one lock each, taken through separate opens as two
+// processes would.
+TEST_F(LockTest, OneProgramAtATimeLearnsWithARecord) {
+    RecordLock::Outcome first, second;
+    auto a = RecordLock::take(wd, "31", first);
+    ASSERT_EQ(first, RecordLock::Outcome::Taken);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(fs::exists(kap::recordLockPath(wd, "31")));
+    auto b = RecordLock::take(wd, "31", second);
+    EXPECT_EQ(second, RecordLock::Outcome::InUse);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(RecordLock::heldElsewhere(wd, "31"));
+    // other records are free; "031" is another record
+    for (const char* other : {"32", "031"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(RecordLock::heldElsewhere(wd, other));
+    }
+    a.reset();
+    EXPECT_FALSE(fs::exists(kap::recordLockPath(wd, "31")));
+    EXPECT_FALSE(RecordLock::heldElsewhere(wd, "31"));
+    b = RecordLock::take(wd, "31", second);
+    EXPECT_EQ(second, RecordLock::Outcome::Taken);
+    // the lock files are not in syo6a, which holds records only
+    EXPECT_TRUE(fs::is_empty(wd.syo6a()));
+}
+
+TEST_F(LockTest, ALockOfAKilledProgramDoesNotBlock) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RecordLock::Outcome o;
+        auto lock = RecordLock::take(wd, "33", o);
+        char c = o == RecordLock::Outcome::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::pause(); // until killed, lock held
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(c, 'y');
+    EXPECT_TRUE(RecordLock::heldElsewhere(wd, "33"));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // its lock file is still there, but nobody holds it
+    EXPECT_TRUE(fs::exists(kap::recordLockPath(wd, "33")));
+    RecordLock::Outcome o;
+    auto lock = RecordLock::take(wd, "33", o);
+    EXPECT_EQ(o, RecordLock::Outcome::Taken);
+}
+
+TEST_F(LockTest, NoLockCanBeMadeWithoutAFolderOrForAnUnusableNumber) {
+    RecordLock::Outcome o;
+    EXPECT_FALSE(RecordLock::take(Workdir{base / "missing"}, "1", o));
+    EXPECT_EQ(o, RecordLock::Outcome::Unavailable);
+    EXPECT_FALSE(RecordLock::take(wd, "../1", o));
+    EXPECT_EQ(o, RecordLock::Outcome::Unavailable);
+    EXPECT_FALSE(RecordLock::heldElsewhere(Workdir{base / "missing"}, "1"));
+}
