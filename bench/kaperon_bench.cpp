@@ -39,6 +39,7 @@
 #include "core/AnswerPad.h"
 #include "core/NumberText.h"
 #include "core/Random.h"
+#include "drill/CellEntryWidgets.h"
 #include "drill/DrillScreen.h"
 #include "drill/PadEntry.h"
 #include "units/quantity/SpeedGenerator.h"
@@ -304,6 +305,7 @@ bool typeAnswer(kap::DrillScreen& s) {
     return padValue(s) == thousandths;
 }
 
+<<<<<<< HEAD
 // The prisms unit in random mode: a counting question is typed on the pad;
 // a names card takes no answer and is uncovered instead (its check press
 // then does nothing), so the cycles mix both kinds as a pupil meets them.
@@ -315,6 +317,24 @@ bool answerPrism(kap::DrillScreen& s) {
         return true;
     }
     return typeAnswer(s);
+=======
+// Types the question's expected cells into the answer cells, each chosen
+// first, the way a pupil would (cells that are -1 stay empty; the cell
+// entry's own rules show the others as digits come in).
+bool typeCells(kap::DrillScreen& s) {
+    auto* entry = dynamic_cast<kap::CellEntryWidgets*>(&s.entry());
+    if (!entry) return false;
+    const std::vector<int>& cells = s.state().question.expectedCells;
+    // a fraction: the denominator first, so the numerator cell shows
+    std::vector<int> order;
+    for (int i = int(cells.size()) - 1; i >= 0; --i) order.push_back(i);
+    for (int i : order) {
+        if (cells[size_t(i)] < 0 || !entry->cells().spec(i).takesPart) continue;
+        entry->chooseCell(s, i);
+        for (char c : std::to_string(cells[size_t(i)])) entry->digit(s, c - '0');
+    }
+    return entry->cells().allFilled({0, 1});
+>>>>>>> main
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -329,8 +349,12 @@ const std::vector<BenchUnit>& benchUnits() {
         {"speed", 12, typeAnswer},
         {"average", 15, typeAnswer},
         {"per_unit", 18, typeAnswer},
+<<<<<<< HEAD
         {"prism", 6, answerPrism},
         {"estimate", 19, typeAnswer},
+=======
+        {"fractions", 9, typeCells},
+>>>>>>> main
     };
     return units;
 }

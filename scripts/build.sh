@@ -1,6 +1,18 @@
 #!/bin/sh
-# Configures and builds into ./build (Release with debug info).
+# Builds the given targets into ./build (Release with debug info), or every
+# target but the benchmark when none is given. Configures only the first
+# time: later the build itself reconfigures when a CMakeLists.txt changed.
+#   program       kaperon6 with its pictures and usage texts
+#   test_programs every test program with what the tests read
+#   bench         the benchmark (see README, Performance)
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+if [ $# -eq 0 ]; then
+    cmake --build build -j"$(nproc)"
+else
+    for target in "$@"; do set -- "$@" --target "$target"; shift; done
+    cmake --build build -j"$(nproc)" "$@"
+fi

@@ -1,14 +1,18 @@
 #!/bin/sh
 # Installs whatever the build, the program and the tests need and is missing.
 set -e
-PKGS="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libfluidsynth-dev \
-timgm6mb-soundfont fonts-ipafont-gothic fontconfig libgtest-dev googletest libgif-dev \
-libbenchmark-dev xvfb xauth libc-bin"
+PKGS="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
+libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic fontconfig libgtest-dev googletest \
+libgif-dev libbenchmark-dev xvfb xauth libc-bin dpkg-dev file desktop-file-utils appstream"
+# One query for all of them: the names of those installed.
+INSTALLED=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' $PKGS 2>/dev/null |
+    sed -n 's/^installed //p' | tr '\n' ' ') "
 MISSING=""
 for p in $PKGS; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        MISSING="$MISSING $p"
-    fi
+    case "$INSTALLED" in
+    *" $p "*) ;;
+    *) MISSING="$MISSING $p" ;;
+    esac
 done
 if [ -n "$MISSING" ]; then
     SUDO=""

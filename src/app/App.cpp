@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
 #include "core/RecordFile.h"
 #include "core/Workdir.h"
@@ -15,6 +16,7 @@
 #include "menu/UsageScreen.h"
 #include "units/geometry/PrismScreen.h"
 #include "units/number/EstimateScreen.h"
+#include "units/number/FractionScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
@@ -38,14 +40,25 @@ void tuneAllocator() {
 App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi)
     : wd_(std::move(wd)), rng_(std::move(rng)), midi_(std::move(midi)), chime_(*midi_) {
     registerFontSubstitutions();
-    inform = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
-        box.exec();
-    };
-    askYesNo = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
+    useMessageBoxes();
     quit = [] { QApplication::exit(0); };
+}
+
+void App::useMessageBoxes() {
+    inform = [this](QWidget* parent, const QString& title, const QString& text) {
+        std::unique_ptr<QMessageBox> box(makeMessageBox(parent, title, text, QMessageBox::Ok, messageFactor(parent)));
+        box->exec();
+    };
+    askYesNo = [this](QWidget* parent, const QString& title, const QString& text) {
+        std::unique_ptr<QMessageBox> box(
+            makeMessageBox(parent, title, text, QMessageBox::Yes | QMessageBox::No, messageFactor(parent)));
+        box->setDefaultButton(QMessageBox::Yes);
+        return box->exec() == QMessageBox::Yes;
+    };
+}
+
+double App::messageFactor(QWidget* parent) const {
+    return qobject_cast<RecordsScreen*>(parent) ? 1.0 : layoutFactor();
 }
 
 App::~App() {
@@ -61,6 +74,7 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 6: return &prismUnit();
+    case 9: return &fractionAddSubUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();

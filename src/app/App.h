@@ -79,6 +79,11 @@ public:
     static const UnitDefinition* unit(int form); // nullptr: not built yet
 
     // Message boxes; tests replace them to read what a pupil would see.
+    // The constructor sets them to modal boxes made by makeMessageBox(), in
+    // the layout's size (the records screen is never enlarged, so neither
+    // are its messages); useMessageBoxes() sets them again.
+    void useMessageBoxes();
+    double messageFactor(QWidget* parent) const;
     std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
     std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
     std::function<void()> quit;

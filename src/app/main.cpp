@@ -4,19 +4,15 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "app/App.h"
+#include "app/MessageBoxes.h"
+#include "app/ProgramIcon.h"
+#include "core/Options.h"
 #include "core/Workdir.h"
 
 namespace {
-
-void usage() {
-    std::cout << "usage: kaperon6 [--workdir DIR]\n"
-                 "  --workdir DIR   keep pictures, texts and pupil records in DIR\n"
-                 "                  (default: the per-user data folder)\n";
-}
 
 // --first-frame (for the start-up benchmark): prints "first-frame" once the
 // first screen has been painted into its window, which happens only after
@@ -61,28 +57,26 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path workdir = kap::defaultWorkdir();
-    bool reportFirstFrame = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--workdir") == 0 && i + 1 < argc) {
-            workdir = std::filesystem::absolute(argv[++i]);
-        } else if (std::strcmp(argv[i], "--first-frame") == 0) {
-            reportFirstFrame = true; // used by the start-up benchmark
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            usage();
-            return 0;
-        } else {
-            usage();
-            return 2;
-        }
+    const kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    switch (opts.action) {
+    case kap::Options::Action::Help: std::cout << kap::usageText(); return 0;
+    case kap::Options::Action::Version: std::cout << kap::versionText(); return 0;
+    case kap::Options::Action::Error:
+        std::cerr << "kaperon6: " << opts.error << "\n" << kap::usageText();
+        return 2;
+    case kap::Options::Action::Run: break;
     }
+    const std::filesystem::path workdir = opts.workdir.empty() ? kap::defaultWorkdir() : opts.workdir;
+    const bool reportFirstFrame = opts.reportFirstFrame;
     kap::tuneAllocator();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("kaperon6");
+    kap::installQtJapanese(); // はい/いいえ on the message boxes
 
     kap::Workdir wd{workdir};
     const std::filesystem::path assets =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "kaperon6";
+    kap::setProgramIcon(assets);
     kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut());
     if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error
     FirstFrameReport firstFrame(app);

@@ -160,7 +160,7 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         switch (s.kind) {
         case CtlKind::Label:
         case CtlKind::TextBox: {
-            auto* l = new QLabel(parent);
+            auto* l = s.shrinkToFit ? new KFitLabel(parent) : new QLabel(parent);
             l->setAlignment(s.align);
             l->setWordWrap(s.wrap);
             if (s.border) {

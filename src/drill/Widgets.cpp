@@ -1,5 +1,7 @@
 #include "drill/Widgets.h"
 
+#include "drill/Accessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,6 +110,7 @@ void KShape::paintEvent(QPaintEvent*) {
 }
 
 KImage::KImage(QWidget* parent) : QLabel(parent) {
+    installAccessibleControls();
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
 }
@@ -123,7 +126,39 @@ void KImage::setPicture(const QPixmap& pm, const QString& meaning) {
 }
 
 void KImage::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) press();
+}
+
+KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}
+
+QFont KFitLabel::shownFont() const {
+    QFont f = font();
+    const QString t = text();
+    if (t.isEmpty()) return f;
+    // a little room either side, as a label's text never touches its frame
+    const int room = contentsRect().width() - 2 * std::max(margin(), 2);
+    if (room <= 0) return f;
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    int wide = QFontMetrics(f).horizontalAdvance(t);
+    if (wide <= room) return f;
+    px = std::max(1, px * room / wide);
+    for (;;) {
+        f.setPixelSize(px);
+        if (px == 1 || QFontMetrics(f).horizontalAdvance(t) <= room) return f;
+        --px;
+    }
+}
+
+void KFitLabel::paintEvent(QPaintEvent* e) {
+    if (wordWrap() || textFormat() != Qt::PlainText) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    p.setFont(shownFont());
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    p.drawText(contentsRect().adjusted(margin(), margin(), -margin(), -margin()), int(alignment()), text());
 }
 
 KBox::KBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }

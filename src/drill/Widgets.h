@@ -51,18 +51,35 @@ private:
 };
 
 // A picture box that reacts to clicks; without its picture it shows its
-// meaning as a caption.
+// meaning as a caption. Assistive technology sees a button named by its
+// meaning, with a press action (drill/Accessible.h).
 class KImage : public QLabel {
     Q_OBJECT
 public:
     explicit KImage(QWidget* parent = nullptr);
     void setPicture(const QPixmap& pm, const QString& meaning);
+    // What a click does (the accessible press action calls it too).
+    void press() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A one-line label whose text is painted smaller when it is wider than the
+// label at its own font (a long entry in the answer box stays whole); the
+// label keeps its font, place and size.
+class KFitLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit KFitLabel(QWidget* parent = nullptr);
+    // The font the text is painted in now: font(), or a smaller size of it.
+    QFont shownFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A container (the banner box) that reports pointer moves over it.

@@ -37,12 +37,13 @@ LayoutTable usageLayout() {
     text.align = Qt::AlignLeft | Qt::AlignTop;
     t.push_back(text);
 
-    // The designed top (8160) would leave most of the button below the
-    // bottom edge of the window (8430 twips inside); it is lifted just
-    // enough to show whole, over the empty lower right corner of the text.
+    // The designed place (10320, 8160) would leave most of the button below
+    // the bottom edge of the window (8430 twips inside), and there is no room
+    // for it under or beside the text panel. It stands in the free strip
+    // above the text, right-aligned with it and level with the title.
     constexpr int kButtonH = 612;
-    constexpr int kBottomGap = 60;
-    ControlSpec back = at("Command1", CtlKind::Button, 10320, kFormClientTwipsH - kButtonH - kBottomGap, 1452, kButtonH);
+    constexpr int kTitleMiddle = 240 + 492 / 2;
+    ControlSpec back = at("Command1", CtlKind::Button, 10320, kTitleMiddle - kButtonH / 2, 1452, kButtonH);
     back.text = "戻る";
     back.fontPt = 14.25;
     back.back = 0x0050F0F0;

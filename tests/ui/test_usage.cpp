@@ -294,11 +294,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("pt2");
         QTest::addColumn<double>("pt1");
         QTest::addColumn<double>("ptButton");
-        // command1 sits lifted to 7758 twips so that it shows whole
+        // command1 stands above the text at 10320, 180 twips, level with the title
         QTest::newRow("800x600") << 1 << QSize(805, 562) << QRect(24, 16, 337, 33) << QRect(24, 56, 761, 473)
-                                 << QRect(688, 517, 97, 41) << 20.25 << 11.25 << 14.25;
+                                 << QRect(688, 12, 97, 41) << 20.25 << 11.25 << 14.25;
         QTest::newRow("1024x768") << 2 << QSize(1006, 703) << QRect(30, 20, 421, 41) << QRect(30, 70, 951, 591)
-                                  << QRect(860, 647, 121, 51) << 25.3125 << 14.0625 << 17.8125;
+                                  << QRect(860, 15, 121, 51) << 25.3125 << 14.0625 << 17.8125;
     }
     void layoutSizes() {
         QFETCH(int, mode);
@@ -315,11 +315,22 @@ private Q_SLOTS:
         QCOMPARE(find(h, "Label1")->font().pixelSize(), kap::pointsToPx(11.25, mode == 2 ? 1.25 : 1.0));
         QVERIFY(find(h, "Label1")->font().bold());
         QCOMPARE(kap::foreColour(find(h, "Label2")), kap::Colour(0x00FF0000));
-        QVERIFY(QRect(QPoint(0, 0), h->size()).contains(find(h, "Command1")->geometry()));
+        // "戻る" is whole inside the window and covers neither the text nor the title
+        const QRect button = find(h, "Command1")->geometry();
+        QVERIFY(QRect(QPoint(0, 0), h->size()).contains(button));
+        QVERIFY(!button.intersects(find(h, "Label1")->geometry()));
+        QVERIFY(!button.intersects(find(h, "Label2")->geometry()));
+        // and what is on the screen agrees: the text panel's grey reaches
+        // all four of its corners, the button's yellow fills its middle
+        const QImage img = h->grab().toImage();
+        const QRect panel = find(h, "Label1")->geometry();
+        for (QPoint p : {panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight()})
+            QCOMPARE(img.pixelColor(p).rgb() & 0xFFFFFF, 0xE0E0E0u);
+        QCOMPARE(img.pixelColor(button.center() + QPoint(0, button.height() / 3)), kap::toQColor(0x0050F0F0));
+        maybeSave(h, QString("usage-layout-%1").arg(mode));
     }
 
-    // Every one of our texts fits in Label1 at its size, in both layouts,
-    // and stays clear of the button.
+    // Every one of our texts fits in Label1 at its size, in both layouts.
     void everyTextFits_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("topic");
@@ -337,8 +348,6 @@ private Q_SLOTS:
         QVERIFY(!label->text().contains(kap::UsageScreen::notFoundText()));
         const int needed = label->heightForWidth(label->width());
         QVERIFY2(needed <= label->height(), qPrintable(QString("needs %1 px of %2").arg(needed).arg(label->height())));
-        const int room = find(h, "Command1")->y() - label->y();
-        QVERIFY2(needed <= room, qPrintable(QString("reaches under the button: %1 px of %2").arg(needed).arg(room)));
         maybeSave(h, QString("usage-%1-%2").arg(mode).arg(topic));
     }
 };

@@ -1,15 +1,23 @@
 // makepics OUTDIR
+// makepics --icons SHAREDIR
 //
 // Paints the button pictures of the drill screens and writes them as GIF
 // files into OUTDIR. Every file is read back afterwards; a picture that cannot
 // be read, or reads back with a different size, fails the run.
 //
+// With --icons, paints the program's icon instead and writes it into the
+// hicolor icon theme under SHAREDIR (the share folder): PNG files at the
+// usual sizes in icons/hicolor/<n>x<n>/apps/kaperon6.png and the scalable
+// icons/hicolor/scalable/apps/kaperon6.svg. Each PNG file is read back too.
+//
 // Run it on the offscreen platform: QT_QPA_PLATFORM=offscreen makepics OUTDIR
 
 #include "GifWriter.h"
+#include "Icon.h"
 #include "Pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +32,34 @@ void complain(const QString& message)
     std::fprintf(stderr, "makepics: %s\n", message.toLocal8Bit().constData());
 }
 
+int writeIcons(const QDir& shareDir)
+{
+    const QDir hicolor(shareDir.filePath(QStringLiteral("icons/hicolor")));
+    for (const int side : kIconSizes) {
+        const QString folder = hicolor.filePath(QStringLiteral("%1x%1/apps").arg(side));
+        const QString path = folder + QStringLiteral("/kaperon6.png");
+        if (!QDir().mkpath(folder) || !paintIcon(side).save(path, "PNG")) {
+            complain(QStringLiteral("cannot write %1").arg(path));
+            return 1;
+        }
+        const QImage back(path, "PNG");
+        if (back.size() != QSize(side, side)) {
+            complain(QStringLiteral("%1 does not read back as a %2-pixel square").arg(path).arg(side));
+            return 1;
+        }
+    }
+    const QString folder = hicolor.filePath(QStringLiteral("scalable/apps"));
+    QFile svg(folder + QStringLiteral("/kaperon6.svg"));
+    const QByteArray text = iconSvg().toUtf8();
+    if (!QDir().mkpath(folder) || !svg.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || svg.write(text) != text.size()) {
+        complain(QStringLiteral("cannot write %1").arg(svg.fileName()));
+        return 1;
+    }
+    std::printf("makepics: icon written to %s\n", hicolor.path().toLocal8Bit().constData());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -31,8 +67,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--icons"))
+        return writeIcons(QDir(args.at(2)));
     if (args.size() != 2) {
-        complain(QStringLiteral("usage: makepics OUTDIR"));
+        complain(QStringLiteral("usage: makepics OUTDIR | makepics --icons SHAREDIR"));
         return 2;
     }
     const QDir outDir(args.at(1));

@@ -1,0 +1,17 @@
+#pragma once
+#include <QIcon>
+#include <filesystem>
+
+namespace kap {
+
+// The program's icon, drawn at build time into the hicolor icon theme beside
+// the pictures: assetDir is share/kaperon6, the icon files are in
+// share/icons/hicolor/<n>x<n>/apps/kaperon6.png. Falls back to the icon
+// theme's "kaperon6" when none of the files is there.
+QIcon programIcon(const std::filesystem::path& assetDir);
+
+// Makes programIcon(assetDir) the icon of every window of the program and
+// names the desktop entry the windows belong to.
+void setProgramIcon(const std::filesystem::path& assetDir);
+
+} // namespace kap

@@ -1,0 +1,156 @@
+#include "core/CellEntry.h"
+
+#include "core/NumberText.h"
+
+namespace kap {
+
+void CellEntry::resize(int count) {
+    std::vector<CellSpec> specs(size_t(count < 0 ? 0 : count));
+    setup(specs);
+}
+
+void CellEntry::setup(const std::vector<CellSpec>& specs) {
+    cells_.assign(specs.size(), Cell{});
+    for (size_t i = 0; i < specs.size(); ++i) {
+        cells_[i].spec = specs[i];
+        cells_[i].shown = specs[i].shown;
+    }
+    if (fixedTarget_ >= size()) fixedTarget_ = -1;
+    chosen_ = -1;
+    checked_ = false;
+    answered_ = false;
+    naosi();
+    covered_ = fixedTarget_ < 0;
+}
+
+void CellEntry::setExpected(const std::vector<int>& expected) {
+    std::vector<CellSpec> specs;
+    specs.reserve(expected.size());
+    for (int v : expected) specs.push_back(CellSpec::expect(v));
+    setup(specs);
+}
+
+CellSpec& CellEntry::spec(int i) { return at(i).spec; }
+
+void CellEntry::setFixedTarget(int i) {
+    fixedTarget_ = (i >= 0 && i < size()) ? i : -1;
+    if (!answered_) covered_ = fixedTarget_ < 0 && chosen_ < 0;
+}
+
+void CellEntry::emptyCell(Cell& c) {
+    c.entered = c.spec.given ? c.spec.expected : kCellEmpty;
+    c.colour = c.spec.rest;
+}
+
+bool CellEntry::choose(int i) {
+    if (answered_ || i < 0 || i >= size()) return false;
+    Cell& c = at(i);
+    if (!c.spec.selectable || !c.shown) return false;
+    chosen_ = i;
+    c.entered = kCellEmpty;
+    digitCount_ = 0;
+    for (int& d : digits_) d = 0;
+    covered_ = false;
+    for (Cell& other : cells_) other.colour = other.spec.rest;
+    c.colour = kCellChosen;
+    return true;
+}
+
+bool CellEntry::release() {
+    if (answered_) return false;
+    chosen_ = -1;
+    digitCount_ = 0;
+    for (int& d : digits_) d = 0;
+    covered_ = fixedTarget_ < 0;
+    return true;
+}
+
+bool CellEntry::type(int d) {
+    if (answered_ || d < 0 || d > 9) return false;
+    const int t = target();
+    if (t < 0 || t >= size() || covered_) return false;
+    if (digitCount_ >= kCellMaxDigits) return false;
+    digits_[digitCount_] = d;
+    ++digitCount_;
+    int value = 0;
+    for (int k = 0; k < digitCount_; ++k) value = value * 10 + digits_[k];
+    at(t).entered = value;
+    return true;
+}
+
+void CellEntry::naosi() {
+    for (Cell& c : cells_) emptyCell(c);
+    digitCount_ = 0;
+    for (int& d : digits_) d = 0;
+}
+
+bool CellEntry::retry() {
+    if (answered_) return false;
+    naosi();
+    if (fixedTarget_ < 0) {
+        chosen_ = -1;
+        covered_ = true;
+    }
+    return true;
+}
+
+bool CellEntry::matches() const {
+    for (const Cell& c : cells_)
+        if (c.entered != c.spec.expected) return false;
+    return true;
+}
+
+bool CellEntry::check() {
+    if (answered_) return false;
+    checked_ = true;
+    for (Cell& c : cells_)
+        if (!c.spec.takesPart) c.entered = c.spec.expected;
+    const bool right = matches();
+    digitCount_ = 0;
+    for (int& d : digits_) d = 0;
+    if (fixedTarget_ < 0 || right) covered_ = true;
+    if (fixedTarget_ < 0) chosen_ = -1;
+    for (Cell& c : cells_) {
+        const bool differs = c.entered != c.spec.expected;
+        switch (c.spec.paint) {
+        case CellPaint::Always:
+            c.colour = differs ? kCellWrong : kCellChecked;
+            break;
+        case CellPaint::WhenFilled:
+            if (differs) c.colour = kCellWrong;
+            else if (c.entered != kCellEmpty) c.colour = kCellChecked;
+            break;
+        case CellPaint::Never:
+            break;
+        }
+    }
+    answered_ = right;
+    return right;
+}
+
+bool CellEntry::allFilled(std::initializer_list<int> cells) const {
+    for (int i : cells)
+        if (i < 0 || i >= size() || !filled(i)) return false;
+    return true;
+}
+
+bool CellEntry::allFilled(const std::vector<int>& cells) const {
+    for (int i : cells)
+        if (i < 0 || i >= size() || !filled(i)) return false;
+    return true;
+}
+
+std::string CellEntry::caption(int i) const {
+    const int v = entered(i);
+    return v == kCellEmpty ? std::string() : numText(v);
+}
+
+void CellEntry::setShown(int i, bool v) {
+    if (i >= 0 && i < size()) at(i).shown = v;
+}
+
+void CellEntry::setEntered(int i, int value) {
+    if (i >= 0 && i < size()) at(i).entered = value < 0 ? kCellEmpty : value;
+}
+
+} // namespace kap

@@ -1,0 +1,144 @@
+#include "drill/CellEntryWidgets.h"
+
+#include <QAbstractButton>
+
+#include "drill/DrillScreen.h"
+
+namespace kap {
+
+CellEntryWidgets::CellEntryWidgets(CellSetup setup) : setup_(std::move(setup)) {
+    entry_.resize(int(setup_.cells.size()));
+    entry_.setFixedTarget(setup_.fixedTarget);
+}
+
+void CellEntryWidgets::attach(DrillScreen& s) {
+    for (int i = 0; i < setup_.cells.size(); ++i)
+        if (auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i])))
+            QObject::connect(b, &QAbstractButton::clicked, &s, [this, &s, i] { chooseCell(s, i); });
+    for (int d = 0; d <= 9; ++d)
+        if (auto* b = qobject_cast<QAbstractButton*>(s.control(key(d))))
+            QObject::connect(b, &QAbstractButton::clicked, &s, [this, &s, d] { digit(s, d); });
+}
+
+void CellEntryWidgets::scheme(DrillScreen& s, Colour panel) {
+    // the cover takes the panel colour; the picture keys' corners too
+    setBackColour(s.control(setup_.cover), panel);
+    for (int d = 0; d <= 9; ++d) setBackColour(s.control(key(d)), panel);
+}
+
+int CellEntryWidgets::cellIndex(const std::string& name) const {
+    return int(setup_.cells.indexOf(QString::fromStdString(name)));
+}
+
+void CellEntryWidgets::applyEdits(DrillScreen& s, const ControlEdits& edits) {
+    ControlEdits others;
+    for (const ControlEdit& e : edits) {
+        const int i = cellIndex(e.name);
+        if (i >= 0 && i < entry_.size()) {
+            if (e.visible) entry_.setShown(i, *e.visible);
+        } else {
+            others.push_back(e);
+        }
+    }
+    s.applyEdits(others);
+    sync(s);
+}
+
+void CellEntryWidgets::sync(DrillScreen& s) {
+    for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
+        QWidget* w = s.control(setup_.cells[i]);
+        if (!w) continue;
+        // only what changed, so a press repaints only the cells it touched
+        const QString text = QString::fromStdString(entry_.caption(i));
+        if (controlText(w) != text) setControlText(w, text);
+        if (backColour(w) != entry_.colour(i)) setBackColour(w, entry_.colour(i));
+        if (w->isVisibleTo(&s) != entry_.shown(i)) w->setVisible(entry_.shown(i));
+    }
+    const bool covered = entry_.covered();
+    if (!setup_.cover.isEmpty()) {
+        if (QWidget* c = s.control(setup_.cover); c && c->isVisibleTo(&s) != covered) {
+            c->setVisible(covered);
+            if (covered) c->raise();
+        }
+    } else {
+        for (int d = 0; d <= 9; ++d)
+            if (QWidget* k = s.control(key(d)); k && k->isVisibleTo(&s) != !covered) k->setVisible(!covered);
+    }
+}
+
+bool CellEntryWidgets::checkReady() const {
+    for (const auto& group : setup_.checkWhenFilled)
+        if (entry_.allFilled(group)) return true;
+    return false;
+}
+
+void CellEntryWidgets::begin(DrillScreen& s) {
+    std::vector<CellSpec> specs;
+    if (setup_.cellsOf) {
+        specs = setup_.cellsOf(s);
+    } else {
+        for (int v : s.state().question.expectedCells) specs.push_back(CellSpec::expect(v));
+    }
+    specs.resize(size_t(setup_.cells.size()), CellSpec::expect(kCellEmpty).hidden().noPart());
+    entry_.setFixedTarget(-1);
+    entry_.setup(specs);
+    entry_.setFixedTarget(setup_.fixedTarget);
+    s.setShown(setup_.check, false);
+    s.setShown(setup_.retry, false);
+    // the keys are shown under the cover (without a cover: while usable)
+    if (!setup_.cover.isEmpty())
+        for (int d = 0; d <= 9; ++d) s.setShown(key(d), true);
+    sync(s);
+}
+
+void CellEntryWidgets::chooseCell(DrillScreen& s, int i) {
+    if (!s.questionOpen()) return;
+    const bool taken = entry_.choose(i);
+    if (taken) {
+        auto it = setup_.onChoose.find(i);
+        if (it != setup_.onChoose.end()) applyEdits(s, it->second);
+    }
+    if (setup_.chose) setup_.chose(s, *this, i, taken);
+    sync(s);
+}
+
+void CellEntryWidgets::digit(DrillScreen& s, int d) {
+    if (!s.questionOpen() || entry_.answered()) return;
+    if (entry_.covered() || entry_.target() < 0) return;
+    s.setShown(setup_.retry, true);
+    if (setup_.checkWhenFilled.empty()) s.setShown(setup_.check, true);
+    for (int k : {kAnyCell, entry_.target()}) {
+        auto it = setup_.onDigit.find(k);
+        if (it != setup_.onDigit.end()) applyEdits(s, it->second);
+    }
+    entry_.type(d);
+    if (checkReady()) s.setShown(setup_.check, true);
+    if (setup_.typed) setup_.typed(s, *this, d);
+    sync(s);
+}
+
+void CellEntryWidgets::retry(DrillScreen& s) {
+    s.setShown(setup_.check, false);
+    s.setShown(setup_.retry, false);
+    entry_.retry();
+    applyEdits(s, setup_.onRetry);
+    if (setup_.retried) setup_.retried(s, *this);
+    sync(s);
+}
+
+bool CellEntryWidgets::judge(DrillScreen& s) {
+    const bool right = entry_.check();
+    sync(s);
+    if (setup_.checked) setup_.checked(s, *this, right);
+    return right;
+}
+
+void CellEntryWidgets::wrong(DrillScreen& s) { sync(s); }
+
+void CellEntryWidgets::right(DrillScreen& s) { sync(s); }
+
+std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(CellSetup setup) {
+    return [setup](const UnitDefinition&) { return std::make_unique<CellEntryWidgets>(setup); };
+}
+
+} // namespace kap

@@ -1,0 +1,56 @@
+#include "drill/CellKit.h"
+
+#include <algorithm>
+
+namespace kap::cellkit {
+
+ControlSpec cell(const QString& name, int left, int top, int w, int h, double pt) {
+    return button(name, left, top, w, h).pt(pt).bolded().bg(0x00C0C0C0).fg(0x00000000).hidden();
+}
+
+void fractionCells(LayoutTable& t, const QString& num, const QString& den, const QString& bar, int left, int numTop,
+                   int denTop, int barX1, int barX2, int barY, int w, int h, double pt, Colour barColour) {
+    t << cell(num, left, numTop, w, h, pt);
+    t << cell(den, left, denTop, w, h, pt);
+    t << lineControl(bar, barX1, barY, barX2, barY).fg(barColour).thick(3).hidden();
+}
+
+void digitKeys(LayoutTable& t, const std::vector<int>& columns, const std::vector<int>& rows, QPoint zero,
+               const QString& prefix, int w, int h) {
+    kit::digitKeys(t, prefix, columns, rows, zero, QPoint(-1, -1), w, h);
+}
+
+void cover(LayoutTable& t, int left, int top, int w, int h, const QString& name) {
+    t << box(name, left, top, w, h).bg(kDesignedColours.panel);
+}
+
+void cellAnswerArea(LayoutTable& t, int dy, const CellPanelNames& n) {
+    digitKeys(t, {3480, 4320, 5160}, {4920 + dy, 5640 + dy, 6360 + dy}, QPoint(2640, 4920 + dy));
+    cover(t, 2400, 4920 + dy);
+    t << kit::pictureButton(n.retry, 6120, 4920 + dy, 1572, 615, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton(n.check, 6120, 6360 + dy, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton("Command1", 8280, 4920 + dy, 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(n.hint, 8280, 6360 + dy, 1572, 615, "ヒント.gif", "ヒント").hidden();
+}
+
+void cellRows(LayoutTable& t, const QString& prefix, int first, const std::vector<int>& tops, int left, int step,
+              int w, int h, double pt, Colour back, int columns) {
+    for (size_t r = 0; r < tops.size(); ++r)
+        for (int c = 0; c < columns; ++c)
+            t << cell(QString("%1(%2)").arg(prefix).arg(first + int(r) * columns + c), left + c * step, tops[r], w, h, pt)
+                     .bg(back);
+}
+
+void cellScreen(LayoutTable& t, const UnitDefinition& u) {
+    kit::modeBar(t, u, 240, 120, 1380, 495, 120);
+    t << shape(u.questionFrame, 600, 840, 9375, 495).bg(0x00C0C0C0).edge(kRandomColour, 2).hidden();
+    t << label("Label4(0)", 720, 960, 9255, 375).pt(16.5).fg(0x00000000).hidden();
+    t << roundShape("Shape1", 2280, 4800, 7800, 2295).bg(kDesignedColours.panel);
+    // the grid's columns share the width the banner box covers
+    const int cellW = u.modeButtons > 0 ? std::min(1260, 5520 / u.modeButtons) : 1260;
+    kit::scoreGrid(t, u, 240, 7200, 840, cellW, 285);
+    kit::frameParts(t, u, QRect(120, 7140, 6600, 1260), QRect(7080, 7260, 1800, 900), QRect(9120, 7260, 1800, 900),
+                    QRect(10560, 1200, 1080, 1092));
+}
+
+} // namespace kap::cellkit

@@ -1,0 +1,122 @@
+#!/bin/sh
+# check_package.sh PART SOURCE_DIR BUILD_DIR
+#
+# What gets installed, as an administrator sees it:
+#   tree     cmake --install into an empty folder: the program, the desktop
+#            entry, the icon at every size, the metadata, the manual page,
+#            the copyright, and every picture and usage text of the build
+#   desktop  desktop-file-validate and appstreamcli validate accept the
+#            installed desktop entry and metadata, which name the installed
+#            program and icon
+#   deb      the Debian package made by cpack holds exactly the installed
+#            tree under /usr and depends on the libraries, the SoundFont and
+#            the fonts the program uses
+# Exits 77 (skipped) when a tool the part needs is not installed.
+set -eu
+part=$1 src=$2 build=$3
+LC_ALL=C.UTF-8
+export LC_ALL
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT INT TERM
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "skipped: $*"; exit 77; }
+
+# The files the package must hold (paths below /usr), one a line, sorted.
+expected() {
+    {
+        echo bin/kaperon6
+        echo share/applications/kaperon6.desktop
+        echo share/metainfo/kaperon6.metainfo.xml
+        echo share/man/man1/kaperon6.1.gz
+        echo share/doc/kaperon6/copyright
+        echo share/doc/kaperon6/changelog.Debian.gz
+        for n in 16 22 24 32 48 64 128 256; do
+            echo "share/icons/hicolor/${n}x${n}/apps/kaperon6.png"
+        done
+        echo share/icons/hicolor/scalable/apps/kaperon6.svg
+        # every picture and usage text the build made
+        (cd "$build/share" && find kaperon6 -type f | sed 's|^|share/|')
+    } | sort
+}
+
+install_tree() {
+    DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 \
+        || { cat "$tmp/install.log"; fail "cmake --install failed"; }
+}
+
+case $part in
+tree)
+    install_tree
+    expected >"$tmp/expected"
+    (cd "$tmp/root/usr" && find . -type f | sed 's|^\./||' | sort) >"$tmp/installed"
+    [ -z "$(cd "$tmp/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)" ] \
+        || fail "files installed outside /usr"
+    diff -u "$tmp/expected" "$tmp/installed" || fail "installed files differ from the list above"
+    # the pictures and texts the program needs are among them
+    for f in pas6a/00.gif pas6a/99.gif pas6a/ten.gif pas6a/bo_me.gif pas6a/bo_tukai.gif; do
+        grep -qx "share/kaperon6/$f" "$tmp/installed" || fail "missing share/kaperon6/$f"
+    done
+    for t in "$src"/data/se6a/*.txt; do
+        grep -qx "share/kaperon6/se6a/$(basename "$t")" "$tmp/installed" \
+            || fail "usage text $(basename "$t") not installed"
+    done
+    # installed as built, byte for byte
+    (cd "$build/share" && find kaperon6 -type f) | while read -r f; do
+        cmp -s "$build/share/$f" "$tmp/root/usr/share/$f" || fail "share/$f differs from the build"
+    done
+    [ -x "$tmp/root/usr/bin/kaperon6" ] || fail "usr/bin/kaperon6 is not executable"
+    # the installed program answers and finds its pictures beside it
+    [ "$("$tmp/root/usr/bin/kaperon6" --version)" = "$("$build/bin/kaperon6" --version)" ] \
+        || fail "installed kaperon6 --version differs"
+    gzip -t "$tmp/root/usr/share/man/man1/kaperon6.1.gz" || fail "manual page is not gzip"
+    zcat "$tmp/root/usr/share/man/man1/kaperon6.1.gz" | grep -q '^\.SH OPTIONS' \
+        || fail "manual page has no OPTIONS section"
+    echo "installed tree: $(wc -l <"$tmp/installed") files as expected"
+    ;;
+desktop)
+    command -v desktop-file-validate >/dev/null || skip "desktop-file-validate (desktop-file-utils) is not installed"
+    command -v appstreamcli >/dev/null || skip "appstreamcli (appstream) is not installed"
+    install_tree
+    d=$tmp/root/usr/share
+    desktop-file-validate "$d/applications/kaperon6.desktop" || fail "desktop-file-validate"
+    appstreamcli validate --no-net "$d/metainfo/kaperon6.metainfo.xml" || fail "appstreamcli validate"
+    for line in 'Exec=kaperon6' 'Icon=kaperon6' 'Categories=Education;Math;' \
+                'Name[ja]=カペロン算数　小学６年生'; do
+        grep -qxF "$line" "$d/applications/kaperon6.desktop" || fail "desktop entry lacks $line"
+    done
+    grep -q '^Comment\[ja\]=' "$d/applications/kaperon6.desktop" || fail "no Japanese comment"
+    [ -f "$d/icons/hicolor/48x48/apps/kaperon6.png" ] || fail "icon kaperon6 not installed"
+    grep -qF '<launchable type="desktop-id">kaperon6.desktop</launchable>' \
+        "$d/metainfo/kaperon6.metainfo.xml" || fail "metadata does not launch the desktop entry"
+    echo "desktop entry and metadata valid"
+    ;;
+deb)
+    for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+        command -v $tool >/dev/null || skip "$tool is not installed (packages dpkg-dev, file)"
+    done
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 \
+        || { cat "$tmp/cpack.log"; fail "cpack failed"; }
+    deb=$(ls "$tmp"/pkg/*.deb)
+    [ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "expected one .deb, got: $deb"
+    expected >"$tmp/expected"
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' \
+        | sed -n 's|^usr/||p' | sort >"$tmp/packaged"
+    diff -u "$tmp/expected" "$tmp/packaged" || fail "package files differ from the list above"
+    [ "$(dpkg-deb -f "$deb" Package)" = kaperon6 ] || fail "package name"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic; do
+        echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$dep" \
+            || fail "Depends lacks $dep"
+    done
+    # the binary in the package is stripped and still answers
+    dpkg-deb -x "$deb" "$tmp/x"
+    file "$tmp/x/usr/bin/kaperon6" | grep -q ', stripped' || fail "usr/bin/kaperon6 is not stripped"
+    [ "$("$tmp/x/usr/bin/kaperon6" --version)" = "$("$build/bin/kaperon6" --version)" ] \
+        || fail "packaged kaperon6 --version differs"
+    echo "package $(basename "$deb"): $(wc -l <"$tmp/packaged") files as expected"
+    ;;
+*) fail "unknown part $part" ;;
+esac

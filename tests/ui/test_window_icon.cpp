@@ -1,0 +1,75 @@
+// The program's icon: found beside the pictures at every size the build
+// draws, and shown as the window icon of every screen.
+#include <QApplication>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+#include "app/ProgramIcon.h"
+#include "support/TestApp.h"
+
+using namespace kaptest;
+
+class TestWindowIcon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void iconHasEverySizeTheBuildDraws();
+    void everyScreenShowsTheProgramIcon();
+    void missingIconFilesLeaveNoBrokenIcon();
+};
+
+void TestWindowIcon::iconHasEverySizeTheBuildDraws() {
+    const QIcon icon = kap::programIcon(TestApp::assetDir());
+    QVERIFY(!icon.isNull());
+    QList<QSize> sizes = icon.availableSizes();
+    QCOMPARE(sizes.size(), 8);
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+        const QImage image = icon.pixmap(QSize(side, side)).toImage();
+        QCOMPARE(image.size(), QSize(side, side));
+        // see-through corner, opaque middle
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(side / 2, side / 2)), 255);
+    }
+}
+
+void TestWindowIcon::everyScreenShowsTheProgramIcon() {
+    kap::setProgramIcon(TestApp::assetDir());
+    const qint64 programIcon = QApplication::windowIcon().cacheKey();
+    TestApp t;
+    t.app->state().RecordMode = 1;
+    t.app->start();
+    struct Step {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Step steps[] = {
+        {"records", [] {}},
+        {"menu", [&] { t.app->showMenu(); }},
+        {"speed unit", [&] {
+             t.rng->push({1, 1}); // the character picture and the mode
+             t.app->openUnit(12);
+         }},
+        {"usage", [&] { t.app->showHelp(12); }},
+    };
+    for (const Step& s : steps) {
+        s.go();
+        QWidget* w = t.current();
+        QVERIFY2(w && w->isVisible(), s.name);
+        QVERIFY2(!w->windowIcon().isNull(), s.name);
+        QCOMPARE(w->windowIcon().cacheKey(), programIcon);
+        QVERIFY2(w->windowHandle() && !w->windowHandle()->icon().isNull(), s.name);
+    }
+}
+
+void TestWindowIcon::missingIconFilesLeaveNoBrokenIcon() {
+    // no files: the theme's icon of that name, which is null without a theme
+    QTemporaryDir empty;
+    const QIcon icon = kap::programIcon(std::filesystem::path(empty.path().toStdString()) / "kaperon6");
+    QVERIFY(icon.availableSizes().isEmpty());
+}
+
+QTEST_MAIN(TestWindowIcon)
+#include "test_window_icon.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+// The program's icon: a pad key carrying the four signs of arithmetic.
+// It is described once in a 256×256 square and drawn from that description
+// both as pixels (the sizes of the hicolor theme) and as an SVG file, so the
+// scalable icon and the fixed sizes look alike.
+
+// Pixel sizes written into icons/hicolor/<n>x<n>/apps.
+inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+
+// The icon painted into a square of side pixels (ARGB32, see-through corners).
+QImage paintIcon(int side);
+
+// The same icon as the text of an SVG file.
+QString iconSvg();
