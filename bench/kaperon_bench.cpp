@@ -305,7 +305,6 @@ bool typeAnswer(kap::DrillScreen& s) {
     return padValue(s) == thousandths;
 }
 
-<<<<<<< HEAD
 // The prisms unit in random mode: a counting question is typed on the pad;
 // a names card takes no answer and is uncovered instead (its check press
 // then does nothing), so the cycles mix both kinds as a pupil meets them.
@@ -317,7 +316,8 @@ bool answerPrism(kap::DrillScreen& s) {
         return true;
     }
     return typeAnswer(s);
-=======
+}
+
 // Types the question's expected cells into the answer cells, each chosen
 // first, the way a pupil would (cells that are -1 stay empty; the cell
 // entry's own rules show the others as digits come in).
@@ -334,7 +334,6 @@ bool typeCells(kap::DrillScreen& s) {
         for (char c : std::to_string(cells[size_t(i)])) entry->digit(s, c - '0');
     }
     return entry->cells().allFilled({0, 1});
->>>>>>> main
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -349,12 +348,9 @@ const std::vector<BenchUnit>& benchUnits() {
         {"speed", 12, typeAnswer},
         {"average", 15, typeAnswer},
         {"per_unit", 18, typeAnswer},
-<<<<<<< HEAD
         {"prism", 6, answerPrism},
-        {"estimate", 19, typeAnswer},
-=======
         {"fractions", 9, typeCells},
->>>>>>> main
+        {"estimate", 19, typeAnswer},
     };
     return units;
 }
