@@ -97,7 +97,7 @@ UnitDefinition makeFractionAddSub() {
 const UnitDefinition& fractionAddSubUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d = makeFractionAddSub();
-        d.layout = [] { return fractionLayout(fractionAddSubUnit()); };
+        d.layout = fractionLayout;
         return d;
     }();
     return u;
