@@ -42,6 +42,7 @@
 #include "drill/CellEntryWidgets.h"
 #include "drill/DrillScreen.h"
 #include "drill/PadEntry.h"
+#include "units/geometry/VolumeGenerator.h"
 #include "units/quantity/SpeedGenerator.h"
 
 namespace {
@@ -350,6 +351,7 @@ const std::vector<BenchUnit>& benchUnits() {
         {"per_unit", 18, typeAnswer},
         {"prism", 6, answerPrism},
         {"fractions", 9, typeCells},
+        {"volume", 3, typeAnswer},
         {"estimate", 19, typeAnswer},
     };
     return units;
@@ -362,7 +364,8 @@ kap::DrillScreen* openUnitScreen(kap::App& app, int form) {
 }
 
 // part: 1 = start/next press, 2 = a pad press, 3 = check press with the
-// right answer, 4 = check press with a wrong answer, 0 = the whole cycle
+// right answer, 4 = check press with a wrong answer, 5 = the retry press
+// after a key (the volume unit draws its solid again), 0 = the whole cycle
 // (next press + the check with the right answer; typing not counted).
 // layout: ResolutionMode.
 void questionCycle(benchmark::State& st, const BenchUnit& unit, int part, int layout) {
@@ -392,6 +395,15 @@ void questionCycle(benchmark::State& st, const BenchUnit& unit, int part, int la
             m.stop();
             settle();
             button(s, "Command14")->click(); // retry: the box empty again
+            settle();
+        }
+        if (part == 5) {
+            button(s, "Command4(7)")->click();
+            settle();
+            m.start();
+            button(s, "Command14")->click();
+            paintPending(counter);
+            m.stop();
             settle();
         }
         if (part == 4) {
@@ -627,6 +639,16 @@ void registerAll() {
                                              [&u, m](benchmark::State& st) { questionCycle(st, u, 0, m); })
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
+    // the volume unit's presses that draw its solid: next and retry
+    for (const BenchUnit& u : benchUnits())
+        if (u.form == 3)
+            for (int p : {1, 5})
+                for (int m : {1, 2})
+                    benchmark::RegisterBenchmark(
+                        (std::string(u.name) + (p == 1 ? "/next" : "/retry") + layoutName(m)).c_str(),
+                        [&u, p, m](benchmark::State& st) { questionCycle(st, u, p, m); })
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMicrosecond);
     for (int m : {1, 2})
         benchmark::RegisterBenchmark((std::string("speed/repaint") + layoutName(m)).c_str(),
                                      [m](benchmark::State& st) { speedRepaint(st, m); })
@@ -638,6 +660,14 @@ void registerAll() {
             (std::string("generator/speed/") + (mode < 0 ? "random" : "mode" + std::to_string(mode))).c_str(),
             [mode](benchmark::State& st) { speedQuestions(st, mode); })
             ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("generator/volume/random", [](benchmark::State& st) {
+        kap::RealRandom rng;
+        for (auto _ : st) {
+            kap::Question q = kap::volumeQuestion(rng, rng.draw(0, 3)); // with its figure
+            benchmark::DoNotOptimize(q);
+        }
+        st.SetItemsProcessed(st.iterations());
+    })->Unit(benchmark::kNanosecond);
 }
 
 // The first opening of each screen in a process also loads the fonts and

@@ -17,6 +17,7 @@
 #include "units/geometry/PrismScreen.h"
 #include "units/number/EstimateScreen.h"
 #include "units/number/FractionScreen.h"
+#include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
@@ -75,6 +76,7 @@ const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 6: return &prismUnit();
     case 9: return &fractionAddSubUnit();
+    case 3: return &volumeUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();

@@ -1,0 +1,115 @@
+#include "units/geometry/VolumeScreen.h"
+
+#include "drill/DrillScreen.h"
+#include "drill/Kit.h"
+#include "drill/Widgets.h"
+#include "units/geometry/VolumeGenerator.h"
+
+namespace kap {
+
+namespace {
+
+// The answer labels: the number, the unit word at its right, the superscript.
+const QStringList kAnswerLabels = {"Label4", "Label10", "Label8"};
+const QStringList kHintLines = {"Label6", "Label7"};
+
+LayoutTable volumeLayout(const UnitDefinition& u) {
+    LayoutTable t;
+    kit::modeBar(t, u, 240, 120, 1380, 495, 120);
+    // the question line stands above the solid, over the empty top of its area
+    t << roundShape(u.questionFrame, 240, 780, 10200, 540).bg(0x00C0C0C0).edge(kRandomColour, 2).hidden();
+    t << label("Label3", 360, 855, 10000, 390).pt(12).bolded().fg(0).hidden();
+    // the hint lines stand under the solid, inside its area
+    kit::stack(t, kHintLines, 840, {4440, 4830}, 8400, 375,
+               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).aligned(Qt::AlignLeft | Qt::AlignVCenter).hidden());
+
+    t << roundShape("Shape1", 240, 5280, 9855, 1800).bg(kDesignedColours.panel);
+    // the pad in two rows: 1-5, then 6-9, 0 and the point
+    static const char* kDigitMeaning[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    auto key = [&](int i, int slot, int row) {
+        const QString pic = i == 10 ? QString("ten.gif") : QString("%1%1.gif").arg(i);
+        const QString meaning = i == 10 ? QString("．") : QString::fromUtf8(kDigitMeaning[i]);
+        t << button(QString("Command4(%1)").arg(i), 360 + 780 * slot, row == 0 ? 5400 : 6090, 732, 612)
+                 .pic(pic, meaning)
+                 .pt(18)
+                 .bolded()
+                 .bg(0x00FFFFFF)
+                 .hidden();
+    };
+    for (int d = 1; d <= 5; ++d) key(d, d - 1, 0);
+    for (int d = 6; d <= 9; ++d) key(d, d - 6, 1);
+    key(0, 4, 1);
+    key(10, 5, 1);
+
+    t << label(u.answerBox, 5160, 5400, 1800, 615).pt(24).centred().bg(0x00FFFFFF).fg(0).hidden();
+    t << label("Label10", 6960, 5400, 600, 615).caption("cm").pt(20.25).aligned(Qt::AlignRight | Qt::AlignVCenter)
+             .bg(0x00FFFFFF).fg(0).hidden();
+    t << label("Label8", 7560, 5400, 315, 615).caption("２").pt(12).aligned(Qt::AlignLeft | Qt::AlignTop)
+             .bg(0x00FFFFFF).fg(0).hidden();
+    t << kit::pictureButton("Command13", 5160, 6090, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton(u.retryButton, 6840, 6090, 1572, 612, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton("Command1", 8400, 5400, 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(u.hintButton, 8400, 6090, 1572, 615, "ヒント.gif", "ヒント").hidden();
+
+    kit::scoreGrid(t, u, 240, 7200, 840, 1260, 285);
+    kit::frameParts(t, u, QRect(120, 7140, 6600, 1260), QRect(7080, 7260, 1800, 900), QRect(9120, 7260, 1800, 900),
+                    QRect(10560, 1200, 1080, 1092));
+    return t;
+}
+
+// The unit word and the superscript take the answer box's tint: the mode's,
+// or the random one.
+void begin(DrillScreen& s) {
+    const Colour tint = backColour(s.control(s.def().answerBox));
+    for (const QString& n : kAnswerLabels) setBackColour(s.control(n), tint);
+}
+
+// A wrong answer also takes the retry button away and empties the box.
+void wrong(DrillScreen& s) {
+    s.setShown(s.def().retryButton, false);
+    setControlText(s.control(s.def().answerBox), "");
+}
+
+// Retry draws the solid again, which also takes away the hint's pink lines,
+// and hides the hint lines.
+void retry(DrillScreen& s) {
+    if (s.state().CurrentMode >= 1) s.redraw();
+    for (const QString& n : kHintLines) s.setShown(n, false);
+}
+
+} // namespace
+
+const UnitDefinition& volumeUnit() {
+    static const UnitDefinition u = [] {
+        UnitDefinition d;
+        d.form = 3;
+        d.title = "体積";
+        d.modeButtons = 4;
+        d.shownModes = {0, 1, 2, 3};
+        d.modeCaptions = {"単位", "基本", "応用１", "応用２"};
+        d.randomLo = 0;
+        d.randomHi = 3;
+        d.T = 3000;
+        d.B = 25000;
+        d.narrow = true;
+        d.entryStyle = EntryStyle::Decimal;
+        d.compare = CompareStyle::Numeric;
+        d.explanation = false;
+        d.randomTint = true;
+        d.gridTints = {kVolumeTints[0], kVolumeTints[1], kVolumeTints[2], kVolumeTints[3]};
+        d.randomButton = "Command22(0)";
+        d.questionLines = {"Label3"};
+        d.hintLines = kHintLines;
+        d.explanationLines = {};
+        d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
+        d.hooks.begin = begin;
+        d.hooks.wrong = wrong;
+        d.hooks.retry = retry;
+        d.generate = [](RandomSource& rng, int mode) { return volumeQuestion(rng, mode); };
+        d.layout = volumeLayout;
+        return d;
+    }();
+    return u;
+}
+
+} // namespace kap
