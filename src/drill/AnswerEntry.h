@@ -20,6 +20,9 @@ public:
     // Question start, after the generator: the entry is emptied and shown,
     // check and retry hidden.
     virtual void begin(DrillScreen&) = 0;
+    // Question start of an unscored mode, instead of begin: the entry's
+    // controls stay hidden and it takes no input.
+    virtual void rest(DrillScreen&) {}
     // The retry button.
     virtual void retry(DrillScreen&) = 0;
     // The check button: is the entry right? (CheckedFlag is already set.)

@@ -197,10 +197,17 @@ void DrillScreen::command1Click() {
     setBackColour(control(def_.answerBox), box);
     applyEdits(state_.question.edits);
     drawFigure(state_.question.figure);
-    // 11. verdict blank, start hidden, the entry emptied and shown
+    // 11. verdict blank, start hidden, the entry emptied and shown; a
+    // question of an unscored mode takes no answer, so nothing can check or
+    // count it
     setControlText(control("Text2"), " ");
     start->setVisible(false);
-    entry_->begin(*this);
+    if (def_.isUnscored(state_.CurrentMode)) {
+        state_.questionDone = true;
+        entry_->rest(*this);
+    } else {
+        entry_->begin(*this);
+    }
     if (def_.hooks.begin) def_.hooks.begin(*this);
 }
 
@@ -253,6 +260,16 @@ void DrillScreen::seikai() {
     correctCount(state_, app_.state().statsOfForm(def_.form));
 }
 
+void DrillScreen::endUnscored() {
+    if (!unscoredQuestion()) return;
+    if (auto* b = qobject_cast<KButton*>(control("Command1"))) {
+        b->setPicture(loadPicture(app_.pictureDir(), "次へ.gif"), "次へ");
+        if (b->picture().isNull()) setControlText(b, "次へ");
+        b->setVisible(true);
+    }
+    setModeBarVisible(true);
+}
+
 void DrillScreen::msuu() {
     paintNow(); // the mark and the next button are on the screen before the chime
     app_.chime().chime(24);
@@ -289,7 +306,7 @@ void DrillScreen::kaitou() {
 }
 
 void DrillScreen::hintClick() {
-    if (!state_.questionOpen) return;
+    if (!state_.questionOpen || unscoredQuestion()) return;
     takeHint(state_);
     for (const QString& n : def_.hintLines) setShown(n, true);
     setShown(def_.hintButton, false);

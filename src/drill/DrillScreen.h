@@ -37,6 +37,11 @@ public:
 
     // A question is open and not yet answered right: the entry takes input.
     bool questionOpen() const { return state_.questionOpen && !state_.questionDone; }
+    // The open question belongs to a mode that is not scored.
+    bool unscoredQuestion() const { return state_.questionOpen && def_.isUnscored(state_.CurrentMode); }
+    // Ends a question of an unscored mode: the next button and the mode bar
+    // show; nothing is counted.
+    void endUnscored();
 
     // For entries and hooks.
     void setShown(const QString& name, bool v);

@@ -40,6 +40,14 @@ void PadEntry::begin(DrillScreen& s) {
     showEntry(s);
 }
 
+void PadEntry::rest(DrillScreen& s) {
+    pad_.retry();
+    showKeys(s, false);
+    s.setShown("Command13", false);
+    s.setShown(s.def().retryButton, false);
+    s.setShown(s.def().answerBox, false);
+}
+
 void PadEntry::press(DrillScreen& s, int index) {
     if (!s.questionOpen()) return;
     if (index < 0 || index > lastKey()) return;

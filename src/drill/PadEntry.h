@@ -17,6 +17,7 @@ public:
     void attach(DrillScreen& s) override;
     void scheme(DrillScreen& s, Colour panel) override;
     void begin(DrillScreen& s) override;
+    void rest(DrillScreen& s) override;
     void retry(DrillScreen& s) override;
     bool judge(DrillScreen& s) override;
     void wrong(DrillScreen& s) override;
