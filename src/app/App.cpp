@@ -15,10 +15,12 @@
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
 #include "units/number/FractionScreen.h"
+#include "units/number/RatioScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
+#include "units/quantity/WholeAsOneScreen.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -77,6 +79,8 @@ const UnitDefinition* App::unit(int form) {
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
+    case 10: return &ratioUnit();
+    case 14: return &wholeAsOneUnit();
     default: return nullptr;
     }
 }
