@@ -42,7 +42,7 @@ LayoutTable ratioLayout(const UnitDefinition& u) {
     cellkit::cellScreen(t, u);
     // three question lines in a taller strip
     for (ControlSpec& c : t) {
-        if (c.name == u.questionFrame) c.height = 1275;
+        if (c.name == u.questionFrame) c.height = 1230;
         if (c.name == "Label4(0)") c.fontPt = 14.25;
     }
     for (int i = 1; i <= 2; ++i) t << label(QString("Label4(%1)").arg(i), 720, 960 + 360 * i, 9255, 375).pt(14.25).fg(0x00000000).hidden();
