@@ -334,7 +334,12 @@ bool typeCells(kap::DrillScreen& s) {
         entry->chooseCell(s, i);
         for (char c : std::to_string(cells[size_t(i)])) entry->digit(s, c - '0');
     }
-    return entry->cells().allFilled({0, 1});
+    // every cell that takes part holds its value (a cell given, a diagram
+    // or a minutes cell alone counts as well)
+    const kap::CellEntry& e = entry->cells();
+    for (int i = 0; i < e.size(); ++i)
+        if (e.cell(i).spec.takesPart && e.entered(i) != e.expected(i)) return false;
+    return true;
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -353,6 +358,8 @@ const std::vector<BenchUnit>& benchUnits() {
         {"fractions", 9, typeCells},
         {"volume", 3, typeAnswer},
         {"estimate", 19, typeAnswer},
+        {"ratio", 10, typeCells},
+        {"whole_as_one", 14, typeCells},
     };
     return units;
 }

@@ -15,12 +15,15 @@
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
 #include "units/geometry/PrismScreen.h"
+#include "units/number/FractionScreen.h"
+#include "units/number/RatioScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/number/EstimateScreen.h"
 #include "units/number/FractionScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
+#include "units/quantity/WholeAsOneScreen.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -81,6 +84,8 @@ const UnitDefinition* App::unit(int form) {
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
     case 19: return &estimateUnit();
+    case 10: return &ratioUnit();
+    case 14: return &wholeAsOneUnit();
     default: return nullptr;
     }
 }

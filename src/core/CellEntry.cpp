@@ -141,6 +141,7 @@ bool CellEntry::allFilled(const std::vector<int>& cells) const {
 }
 
 std::string CellEntry::caption(int i) const {
+    if (!cell(i).spec.label.empty()) return cell(i).spec.label;
     const int v = entered(i);
     return v == kCellEmpty ? std::string() : numText(v);
 }

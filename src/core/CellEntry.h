@@ -67,6 +67,9 @@ struct CellSpec {
     bool shown = true;
     CellPaint paint = CellPaint::Always;
     Colour rest = kCellRest;
+    // A cell that only shows something (a diagram's "？"): this text stands
+    // in its caption instead of its value. Empty: the value is shown.
+    std::string label;
 
     static CellSpec expect(int v) { CellSpec s; s.expected = v; return s; }
     CellSpec& noPart() { takesPart = false; return *this; }
@@ -76,6 +79,7 @@ struct CellSpec {
     CellSpec& show(bool v) { shown = v; return *this; }
     CellSpec& painted(CellPaint p) { paint = p; return *this; }
     CellSpec& restColour(Colour c) { rest = c; return *this; }
+    CellSpec& labelled(std::string text) { label = std::move(text); return *this; }
 };
 
 struct Cell {
@@ -146,7 +150,8 @@ public:
     // Every listed cell holds a value.
     bool allFilled(std::initializer_list<int> cells) const;
     bool allFilled(const std::vector<int>& cells) const;
-    // The caption of a cell: its value as a plain integer, or "" when empty.
+    // The caption of a cell: its value as a plain integer, or "" when empty
+    // (a labelled cell: its label).
     std::string caption(int i) const;
     Colour colour(int i) const { return cell(i).colour; }
     bool shown(int i) const { return cell(i).shown; }

@@ -138,6 +138,15 @@ void CellEntryWidgets::wrong(DrillScreen& s) { sync(s); }
 
 void CellEntryWidgets::right(DrillScreen& s) { sync(s); }
 
+void cellHintEdits(DrillScreen& s) {
+    auto* cells = dynamic_cast<CellEntryWidgets*>(&s.entry());
+    if (!cells) return;
+    ControlEdits ofCells;
+    for (const ControlEdit& e : s.state().question.hintEdits)
+        if (cells->setup().cells.contains(QString::fromStdString(e.name))) ofCells.push_back(e);
+    if (!ofCells.empty()) cells->applyEdits(s, ofCells);
+}
+
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(CellSetup setup) {
     return [setup](const UnitDefinition&) { return std::make_unique<CellEntryWidgets>(setup); };
 }

@@ -118,6 +118,11 @@ private:
     CellEntry entry_;
 };
 
+// For a unit's hint hook: the hint's edits that name cells (a hint that
+// shows cells of a diagram) are applied through the screen's cell entry, so
+// its machine knows the cells are shown. Does nothing on another entry.
+void cellHintEdits(DrillScreen& s);
+
 // The entry factory a unit's definition names: def.entry = cellEntry(setup).
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(CellSetup setup);
 

@@ -254,4 +254,21 @@ TEST(CellEntry, ResizeGivesEmptyCellsExpectingEmpty) {
     EXPECT_EQ(e.expected(1), 3);
 }
 
+// A labelled cell shows its label whatever its value, and the check still
+// compares the value (a diagram's "？" cell that only shows).
+TEST(CellEntry, LabelledCellShowsItsLabel) {
+    using kap::CellSpec;
+    CellEntry e;
+    e.setup({CellSpec::expect(4).asGiven().fixed().noPart().labelled("？"), CellSpec::expect(12)});
+    EXPECT_EQ(e.caption(0), "？");
+    EXPECT_EQ(e.entered(0), 4);
+    EXPECT_FALSE(e.choose(0));
+    EXPECT_TRUE(e.choose(1));
+    EXPECT_TRUE(e.type(1));
+    EXPECT_TRUE(e.type(2));
+    EXPECT_EQ(e.caption(1), "12");
+    EXPECT_TRUE(e.check());
+    EXPECT_EQ(e.caption(0), "？");
+}
+
 } // namespace
