@@ -15,6 +15,8 @@
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
 #include "units/number/FractionScreen.h"
+#include "units/geometry/CubeScreen.h"
+#include "units/geometry/NetsScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
@@ -74,6 +76,8 @@ const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 9: return &fractionAddSubUnit();
     case 3: return &volumeUnit();
+    case 4: return &netsUnit();
+    case 5: return &cubeUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
