@@ -1,6 +1,7 @@
 #include "units/geometry/CubeScreen.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 
 #include "drill/DrillScreen.h"
 #include "drill/Kit.h"
@@ -106,7 +107,13 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* ev) override {
-        if (ev->type() == QEvent::MouseMove || ev->type() == QEvent::Enter) previewFace(screen_, face_);
+        if (ev->type() == QEvent::Enter) previewFace(screen_, face_);
+        if (ev->type() == QEvent::MouseMove) {
+            previewFace(screen_, face_);
+            // a move over the button is not a move over the background:
+            // it must not reach the screen, which would drop the preview
+            if (static_cast<QMouseEvent*>(ev)->buttons() == Qt::NoButton) return true;
+        }
         return false;
     }
 
