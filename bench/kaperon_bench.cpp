@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "core/Random.h"
 #include "drill/CellEntryWidgets.h"
 #include "drill/DrillScreen.h"
+#include "drill/MarkEntry.h"
 #include "drill/PadEntry.h"
 #include "units/geometry/VolumeGenerator.h"
 #include "units/quantity/SpeedGenerator.h"
@@ -342,6 +344,15 @@ bool typeCells(kap::DrillScreen& s) {
     return true;
 }
 
+// Marks the question's expected choices (squares, face buttons, edge
+// markers), each clicked once the way a pupil would.
+bool markChoices(kap::DrillScreen& s) {
+    auto* entry = dynamic_cast<kap::MarkEntry*>(&s.entry());
+    if (!entry) return false;
+    for (int c : s.state().question.expectedChoices) entry->click(s, entry->group(), c);
+    return entry->marks().equals(s.state().question.expectedChoices);
+}
+
 // The unit screens measured: each with the way its right answer is given.
 struct BenchUnit {
     const char* name;
@@ -357,6 +368,8 @@ const std::vector<BenchUnit>& benchUnits() {
         {"prism", 6, answerPrism},
         {"fractions", 9, typeCells},
         {"volume", 3, typeAnswer},
+        {"nets", 4, markChoices},
+        {"cube", 5, markChoices},
         {"estimate", 19, typeAnswer},
         {"ratio", 10, typeCells},
         {"whole_as_one", 14, typeCells},
@@ -447,6 +460,49 @@ void questionCycle(benchmark::State& st, const BenchUnit& unit, int part, int la
     }
     m.report(st);
     if (unanswerable) st.counters["unanswerable"] = unanswerable;
+    app.showMenu();
+    settle();
+    setLayout(1);
+}
+
+// The pointer swept over the cube screen's face buttons on a face question,
+// one move onto each shown button (each paints its face preview) and one
+// onto the background (the preview dropped), painted.
+void cubePointerSweep(benchmark::State& st, int layout) {
+    setLayout(layout);
+    kap::App& app = *gApp->app;
+    kap::DrillScreen* s = openUnitScreen(app, 5);
+    if (!s) {
+        st.SkipWithError("the unit does not open");
+        return;
+    }
+    button(s, "Command16(1)")->click(); // perpendicular faces: five buttons shown
+    button(s, "Command1")->click();
+    settle();
+    auto move = [](QWidget* w, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    Meter m;
+    for (auto _ : st) {
+        PaintCounter counter;
+        counter.watch(s);
+        m.begin(&counter);
+        m.start();
+        for (int i = 0; i < 6; ++i) {
+            QWidget* b = button(s, QString("Command5(%1)").arg(i).toUtf8().constData());
+            if (!b || !b->isVisible()) continue;
+            move(b, b->rect().center());
+            paintPending(counter);
+        }
+        move(s, QPoint(20, 250));
+        paintPending(counter);
+        m.stop();
+        settle();
+        st.SetIterationTime(m.wall);
+    }
+    m.report(st);
     app.showMenu();
     settle();
     setLayout(1);
@@ -656,6 +712,11 @@ void registerAll() {
                         [&u, p, m](benchmark::State& st) { questionCycle(st, u, p, m); })
                         ->UseManualTime()
                         ->Unit(benchmark::kMicrosecond);
+    for (int m : {1, 2})
+        benchmark::RegisterBenchmark((std::string("cube/pointer_sweep") + layoutName(m)).c_str(),
+                                     [m](benchmark::State& st) { cubePointerSweep(st, m); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     for (int m : {1, 2})
         benchmark::RegisterBenchmark((std::string("speed/repaint") + layoutName(m)).c_str(),
                                      [m](benchmark::State& st) { speedRepaint(st, m); })

@@ -14,6 +14,8 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/geometry/CubeScreen.h"
+#include "units/geometry/NetsScreen.h"
 #include "units/geometry/PrismScreen.h"
 #include "units/number/FractionScreen.h"
 #include "units/number/RatioScreen.h"
@@ -78,6 +80,8 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 3: return &volumeUnit();
+    case 4: return &netsUnit();
+    case 5: return &cubeUnit();
     case 6: return &prismUnit();
     case 9: return &fractionAddSubUnit();
     case 12: return &speedUnit();

@@ -1,0 +1,91 @@
+#include "drill/MarkEntry.h"
+
+#include <QAbstractButton>
+
+#include "drill/DrillScreen.h"
+#include "drill/Widgets.h"
+
+namespace kap {
+
+MarkEntry::MarkEntry(MarkSetup setup) : setup_(std::move(setup)) {}
+
+void MarkEntry::attach(DrillScreen& s) {
+    for (int g = 0; g < int(setup_.groups.size()); ++g) {
+        const QStringList& names = setup_.groups[size_t(g)].controls;
+        for (int i = 0; i < names.size(); ++i) {
+            QWidget* w = s.control(names[i]);
+            auto onClick = [this, &s, g, i] { click(s, g, i); };
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) QObject::connect(b, &QAbstractButton::clicked, &s, onClick);
+            else if (auto* l = qobject_cast<KClickLabel*>(w)) QObject::connect(l, &KClickLabel::clicked, &s, onClick);
+            else if (auto* im = qobject_cast<KImage*>(w)) QObject::connect(im, &KImage::clicked, &s, onClick);
+        }
+    }
+}
+
+void MarkEntry::paint(DrillScreen& s) {
+    if (group_ < 0 || group_ >= int(setup_.groups.size())) return;
+    const MarkGroup& g = setup_.groups[size_t(group_)];
+    for (int i = 0; i < g.controls.size(); ++i) {
+        const Colour c = marks_.marked(i) ? g.marked : g.unmarked ? *g.unmarked : questionColours_[size_t(i)];
+        QWidget* w = s.control(g.controls[i]);
+        if (g.paint == MarkPaint::Back) {
+            if (backColour(w) != c) setBackColour(w, c);
+        } else if (foreColour(w) != c) {
+            setForeColour(w, c);
+        }
+    }
+}
+
+void MarkEntry::begin(DrillScreen& s) {
+    group_ = setup_.groupOf(s);
+    questionColours_.clear();
+    if (group_ >= 0 && group_ < int(setup_.groups.size())) {
+        const MarkGroup& g = setup_.groups[size_t(group_)];
+        marks_.reset(int(g.controls.size()), setup_.ruleOf(s));
+        for (const QString& n : g.controls) {
+            QWidget* w = s.control(n);
+            questionColours_.push_back(g.paint == MarkPaint::Back ? backColour(w) : foreColour(w));
+        }
+    } else {
+        marks_.reset(0, MarkRule::Toggle);
+    }
+    paint(s);
+    s.setShown(setup_.check, false);
+    s.setShown(s.def().retryButton, false);
+}
+
+void MarkEntry::click(DrillScreen& s, int group, int choice) {
+    if (!s.questionOpen() || marks_.locked() || group != group_) return;
+    s.setShown(setup_.check, true);
+    s.setShown(s.def().retryButton, true);
+    if (!marks_.click(choice)) return;
+    paint(s);
+    if (setup_.changed) setup_.changed(s, *this, choice);
+}
+
+void MarkEntry::retry(DrillScreen& s) {
+    s.setShown(setup_.check, false);
+    s.setShown(s.def().retryButton, false);
+    marks_.clear();
+    paint(s);
+    if (setup_.retried) setup_.retried(s, *this);
+}
+
+bool MarkEntry::judge(DrillScreen& s) {
+    if (setup_.judging) setup_.judging(s, *this);
+    return marks_.equals(s.state().question.expectedChoices);
+}
+
+void MarkEntry::wrong(DrillScreen& s) {
+    // the marks stay; the pupil changes them and checks again
+    s.setShown(setup_.check, true);
+    s.setShown(s.def().retryButton, true);
+}
+
+void MarkEntry::right(DrillScreen&) { marks_.lock(); }
+
+std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> markEntry(MarkSetup setup) {
+    return [setup](const UnitDefinition&) { return std::make_unique<MarkEntry>(setup); };
+}
+
+} // namespace kap

@@ -1,0 +1,97 @@
+#pragma once
+// Answering by marking controls on the screen (squares of a net, face
+// buttons, edge markers): the widget layer over the Marks set (core/Marks.h).
+//
+// A unit describes its markable controls as groups and names the entry in
+// its definition:
+//
+//   MarkSetup m;
+//   m.groups = {MarkGroup{faceButtons, MarkPaint::Back, marked, unmarked}, ...};
+//   m.groupOf = [](DrillScreen& s) { return s.state().CurrentMode < 2 ? 0 : 1; };
+//   m.ruleOf = [](DrillScreen&) { return MarkRule::Toggle; };
+//   def.entry = markEntry(m);
+//
+// What the layer does:
+//   * at question start (after the question's edits) the marks of the
+//     question's group are emptied, every control of the group takes its
+//     unmarked colour (a fixed one, or the colour it has now, remembered as
+//     the question's colour), check and retry are hidden;
+//   * a click on a control of that group while the question is open shows
+//     check and retry, changes the marks by the rule and colours the group's
+//     controls again, then runs `changed`;
+//   * retry: check and retry hidden, the marks emptied, the colours back,
+//     `retried`;
+//   * check: `judging`, then right when exactly the question's expected
+//     choices are marked; a wrong check leaves the marks and shows check and
+//     retry again;
+//   * after a right answer the marks are locked: clicks change nothing until
+//     the next question.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Colour.h"
+#include "core/Marks.h"
+#include "drill/AnswerEntry.h"
+#include "drill/UnitDefinition.h"
+
+namespace kap {
+
+class DrillScreen;
+class MarkEntry;
+
+// Which colour of a control shows its mark: the back colour (buttons,
+// squares) or the text colour (markers on a figure).
+enum class MarkPaint { Back, Fore };
+
+struct MarkGroup {
+    QStringList controls;           // in choice order
+    MarkPaint paint = MarkPaint::Back;
+    Colour marked = 0;
+    std::optional<Colour> unmarked; // none: the colour at question start
+};
+
+struct MarkSetup {
+    std::vector<MarkGroup> groups;
+    // The group answered in the current question (called at its start).
+    std::function<int(DrillScreen&)> groupOf = [](DrillScreen&) { return 0; };
+    std::function<MarkRule(DrillScreen&)> ruleOf = [](DrillScreen&) { return MarkRule::Toggle; };
+    QString check = "Command13";
+    std::function<void(DrillScreen&, MarkEntry&, int choice)> changed; // after a click changed the marks
+    std::function<void(DrillScreen&, MarkEntry&)> retried;
+    std::function<void(DrillScreen&, MarkEntry&)> judging; // before the marks are compared
+};
+
+class MarkEntry : public AnswerEntry {
+public:
+    explicit MarkEntry(MarkSetup setup);
+
+    void attach(DrillScreen& s) override;
+    void begin(DrillScreen& s) override;
+    void retry(DrillScreen& s) override;
+    bool judge(DrillScreen& s) override;
+    void wrong(DrillScreen& s) override;
+    void right(DrillScreen& s) override;
+
+    // A click on control `choice` of group `group`, as a click on it does.
+    void click(DrillScreen& s, int group, int choice);
+
+    const Marks& marks() const { return marks_; }
+    int group() const { return group_; }
+    const MarkSetup& setup() const { return setup_; }
+
+private:
+    void paint(DrillScreen& s);
+
+    MarkSetup setup_;
+    Marks marks_;
+    int group_ = -1;
+    std::vector<Colour> questionColours_;
+};
+
+std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> markEntry(MarkSetup setup);
+
+} // namespace kap
