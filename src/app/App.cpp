@@ -18,6 +18,8 @@
 #include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
+#include "units/quantity/ProportionScreen.h"
+#include "units/quantity/TableOfChangeScreen.h"
 #include "units/quantity/SpeedScreen.h"
 
 #if defined(__GLIBC__)
@@ -77,6 +79,8 @@ const UnitDefinition* App::unit(int form) {
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
+    case 16: return &tableOfChangeUnit();
+    case 17: return &proportionUnit();
     default: return nullptr;
     }
 }
