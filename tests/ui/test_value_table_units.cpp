@@ -7,6 +7,7 @@
 #include "core/CellEntry.h"
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
+#include "menu/MenuScreen.h"
 #include "support/TestApp.h"
 
 using namespace kaptest;
@@ -491,6 +492,21 @@ private Q_SLOTS:
         }
         QCOMPARE(int(stats(t, 16).Attempts[1]), 0);
         QCOMPARE(int(stats(t, 16).Attempts[2] + stats(t, 16).Attempts[3]), 40);
+    }
+
+    void theMenuOpensBoth() {
+        for (int form : {16, 17}) {
+            TestApp t;
+            t.app->state().RecordMode = 1;
+            t.app->showMenu();
+            auto* m = qobject_cast<kap::MenuScreen*>(t.current());
+            QVERIFY(m);
+            t.rng->push({1, 1}); // the character frames
+            QVERIFY(click(m, QString("Command2(%1)").arg(form)));
+            for (int tick = 0; tick <= 6; ++tick) m->timer1Tick(); // the banner grows
+            m->timer2Tick();
+            QCOMPARE(t.current()->objectName(), QString("Form%1").arg(form));
+        }
     }
 
     void screenshots() {
