@@ -353,6 +353,24 @@ bool markChoices(kap::DrillScreen& s) {
     return entry->marks().equals(s.state().question.expectedChoices);
 }
 
+// Types the right answer the way the cells take it: every empty cell that a
+// click chooses, then the answer box that takes digits without a click (the
+// table screens).
+bool typeTable(kap::DrillScreen& s) {
+    auto* entry = dynamic_cast<kap::CellEntryWidgets*>(&s.entry());
+    if (!entry) return false;
+    kap::CellEntry& e = entry->cells();
+    for (int i = 0; i < e.size(); ++i) {
+        const kap::CellSpec& c = e.cell(i).spec;
+        if (!c.selectable || c.given || !e.shown(i) || c.expected < 0 || i == e.fixedTarget()) continue;
+        entry->chooseCell(s, i);
+        for (char ch : std::to_string(c.expected)) entry->digit(s, ch - '0');
+    }
+    if (const int t = e.fixedTarget(); t >= 0)
+        for (char ch : std::to_string(e.expected(t))) entry->digit(s, ch - '0');
+    return e.matches();
+}
+
 // The unit screens measured: each with the way its right answer is given.
 struct BenchUnit {
     const char* name;
@@ -373,6 +391,8 @@ const std::vector<BenchUnit>& benchUnits() {
         {"estimate", 19, typeAnswer},
         {"ratio", 10, typeCells},
         {"whole_as_one", 14, typeCells},
+        {"proportion", 17, typeTable},
+        {"table_of_change", 16, typeTable},
     };
     return units;
 }

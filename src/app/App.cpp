@@ -24,6 +24,8 @@
 #include "units/number/FractionScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
+#include "units/quantity/ProportionScreen.h"
+#include "units/quantity/TableOfChangeScreen.h"
 #include "units/quantity/SpeedScreen.h"
 #include "units/quantity/WholeAsOneScreen.h"
 
@@ -90,6 +92,8 @@ const UnitDefinition* App::unit(int form) {
     case 19: return &estimateUnit();
     case 10: return &ratioUnit();
     case 14: return &wholeAsOneUnit();
+    case 16: return &tableOfChangeUnit();
+    case 17: return &proportionUnit();
     default: return nullptr;
     }
 }

@@ -154,4 +154,8 @@ void CellEntry::setEntered(int i, int value) {
     if (i >= 0 && i < size()) at(i).entered = value < 0 ? kCellEmpty : value;
 }
 
+void CellEntry::setColour(int i, Colour c) {
+    if (i >= 0 && i < size()) at(i).colour = c;
+}
+
 } // namespace kap

@@ -158,6 +158,8 @@ public:
     void setShown(int i, bool v);
     // Put a value into a cell (a hint that fills cells); -1 empties it.
     void setEntered(int i, int value);
+    // Give a cell a colour (a hint or a click that puts cells back to rest).
+    void setColour(int i, Colour c);
 
     int chosen() const { return chosen_; }
     // The cell digits go to: the fixed target, else the chosen cell.

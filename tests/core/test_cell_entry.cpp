@@ -242,6 +242,21 @@ TEST(CellEntry, FilledAndShownHelpers) {
     EXPECT_EQ(e.entered(2), 1);
 }
 
+TEST(CellEntry, SetColourPaintsOneCellUntilTheNextChoice) {
+    CellEntry e;
+    e.setup(fraction(5, 6));
+    play(e, "c1 t7 c0 t5");
+    EXPECT_FALSE(e.check());
+    EXPECT_EQ(e.colour(1), kap::kCellWrong);
+    e.setColour(1, kap::kCellRest); // a hint puts a red cell back to rest
+    EXPECT_EQ(e.colour(1), kap::kCellRest);
+    EXPECT_EQ(e.colour(0), kap::kCellChecked);
+    e.setColour(9, kap::kCellWrong); // out of range: nothing
+    play(e, "c0");
+    EXPECT_EQ(e.colour(0), kap::kCellChosen);
+    EXPECT_EQ(e.colour(1), kap::kCellRest);
+}
+
 TEST(CellEntry, ResizeGivesEmptyCellsExpectingEmpty) {
     CellEntry e(4);
     EXPECT_EQ(e.size(), 4);
