@@ -17,16 +17,15 @@
 #include "units/geometry/CubeScreen.h"
 #include "units/geometry/NetsScreen.h"
 #include "units/geometry/PrismScreen.h"
-#include "units/number/FractionScreen.h"
-#include "units/number/RatioScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/number/EstimateScreen.h"
 #include "units/number/FractionScreen.h"
+#include "units/number/RatioScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/ProportionScreen.h"
-#include "units/quantity/TableOfChangeScreen.h"
 #include "units/quantity/SpeedScreen.h"
+#include "units/quantity/TableOfChangeScreen.h"
 #include "units/quantity/WholeAsOneScreen.h"
 
 #if defined(__GLIBC__)
@@ -86,14 +85,14 @@ const UnitDefinition* App::unit(int form) {
     case 5: return &cubeUnit();
     case 6: return &prismUnit();
     case 9: return &fractionAddSubUnit();
-    case 12: return &speedUnit();
-    case 15: return &averageUnit();
-    case 18: return &perUnitUnit();
-    case 19: return &estimateUnit();
     case 10: return &ratioUnit();
+    case 12: return &speedUnit();
     case 14: return &wholeAsOneUnit();
+    case 15: return &averageUnit();
     case 16: return &tableOfChangeUnit();
     case 17: return &proportionUnit();
+    case 18: return &perUnitUnit();
+    case 19: return &estimateUnit();
     default: return nullptr;
     }
 }
