@@ -15,6 +15,8 @@
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
 #include "units/number/FractionScreen.h"
+#include "units/number/MultipleScreen.h"
+#include "units/number/ReduceScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
@@ -73,6 +75,8 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 9: return &fractionAddSubUnit();
+    case 7: return &multipleUnit();
+    case 8: return &reduceUnit();
     case 3: return &volumeUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
