@@ -319,7 +319,10 @@ bool typeCells(kap::DrillScreen& s) {
         entry->chooseCell(s, i);
         for (char c : std::to_string(cells[size_t(i)])) entry->digit(s, c - '0');
     }
-    return entry->cells().allFilled({0, 1});
+    // every cell that takes part and is due a number holds one
+    for (int i = 0; i < int(cells.size()) && i < entry->cells().size(); ++i)
+        if (cells[size_t(i)] >= 0 && entry->cells().spec(i).takesPart && !entry->cells().filled(i)) return false;
+    return true;
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -335,6 +338,8 @@ const std::vector<BenchUnit>& benchUnits() {
         {"average", 15, typeAnswer},
         {"per_unit", 18, typeAnswer},
         {"fractions", 9, typeCells},
+        {"multiples", 7, typeCells},
+        {"reduce", 8, typeCells},
         {"volume", 3, typeAnswer},
     };
     return units;
