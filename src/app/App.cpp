@@ -14,10 +14,12 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/geometry/PrismScreen.h"
+#include "units/geometry/VolumeScreen.h"
+#include "units/number/EstimateScreen.h"
 #include "units/number/FractionScreen.h"
 #include "units/number/MultipleScreen.h"
 #include "units/number/ReduceScreen.h"
-#include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
@@ -74,13 +76,15 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 
 const UnitDefinition* App::unit(int form) {
     switch (form) {
-    case 9: return &fractionAddSubUnit();
+    case 3: return &volumeUnit();
+    case 6: return &prismUnit();
     case 7: return &multipleUnit();
     case 8: return &reduceUnit();
-    case 3: return &volumeUnit();
+    case 9: return &fractionAddSubUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
+    case 19: return &estimateUnit();
     default: return nullptr;
     }
 }
