@@ -369,6 +369,10 @@ bool typeTable(kap::DrillScreen& s) {
     if (const int t = e.fixedTarget(); t >= 0)
         for (char ch : std::to_string(e.expected(t))) entry->digit(s, ch - '0');
     return e.matches();
+    // every cell that takes part and is due a number holds one
+    for (int i = 0; i < int(cells.size()) && i < entry->cells().size(); ++i)
+        if (cells[size_t(i)] >= 0 && entry->cells().spec(i).takesPart && !entry->cells().filled(i)) return false;
+    return true;
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -385,6 +389,8 @@ const std::vector<BenchUnit>& benchUnits() {
         {"per_unit", 18, typeAnswer},
         {"prism", 6, answerPrism},
         {"fractions", 9, typeCells},
+        {"multiples", 7, typeCells},
+        {"reduce", 8, typeCells},
         {"volume", 3, typeAnswer},
         {"nets", 4, markChoices},
         {"cube", 5, markChoices},

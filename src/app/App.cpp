@@ -21,6 +21,8 @@
 #include "units/number/EstimateScreen.h"
 #include "units/number/FractionScreen.h"
 #include "units/number/RatioScreen.h"
+#include "units/number/MultipleScreen.h"
+#include "units/number/ReduceScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/ProportionScreen.h"
@@ -84,6 +86,8 @@ const UnitDefinition* App::unit(int form) {
     case 4: return &netsUnit();
     case 5: return &cubeUnit();
     case 6: return &prismUnit();
+    case 7: return &multipleUnit();
+    case 8: return &reduceUnit();
     case 9: return &fractionAddSubUnit();
     case 10: return &ratioUnit();
     case 12: return &speedUnit();
