@@ -14,6 +14,7 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/number/FractionMulDivScreen.h"
 #include "units/number/FractionScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
@@ -73,6 +74,7 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 const UnitDefinition* App::unit(int form) {
     switch (form) {
     case 9: return &fractionAddSubUnit();
+    case 11: return &fractionMulDivUnit();
     case 3: return &volumeUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
