@@ -319,7 +319,14 @@ bool typeCells(kap::DrillScreen& s) {
         entry->chooseCell(s, i);
         for (char c : std::to_string(cells[size_t(i)])) entry->digit(s, c - '0');
     }
-    return entry->cells().allFilled({0, 1});
+    // every cell that expects a value holds one (a fraction, or a whole number alone)
+    bool any = false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] < 0 || !entry->cells().spec(int(i)).takesPart) continue;
+        if (!entry->cells().filled(int(i))) return false;
+        any = true;
+    }
+    return any;
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -335,6 +342,7 @@ const std::vector<BenchUnit>& benchUnits() {
         {"average", 15, typeAnswer},
         {"per_unit", 18, typeAnswer},
         {"fractions", 9, typeCells},
+        {"fraction_mul_div", 11, typeCells},
         {"volume", 3, typeAnswer},
     };
     return units;
