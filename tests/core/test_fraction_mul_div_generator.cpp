@@ -50,8 +50,8 @@ std::string show(const MulDivProblem& p, bool divide) {
     return s + " kind " + std::to_string(p.kind);
 }
 
-kap::Colour foreOf(const kap::Question& q, const std::string& name, bool hint) {
-    for (const kap::ControlEdit& e : hint ? q.hintEdits : q.edits)
+kap::Colour hintColourOf(const kap::Question& q, const std::string& name) {
+    for (const kap::ControlEdit& e : q.hintEdits)
         if (e.name == name && e.fore) return *e.fore;
     return 0xFFFFFFFF;
 }
@@ -196,10 +196,9 @@ TEST(FractionMulDivQuestion, KnownProblemsShowTheirWorkingAndColours) {
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(working[i]);
             EXPECT_EQ(q.text(working[i]), c.working[i]);
-            // grey and hidden at the question, coloured by the hint
-            EXPECT_EQ(foreOf(q, working[i], false), G);
+            // hidden at the question, coloured by the hint
             EXPECT_FALSE(shownBy(q, working[i]));
-            const kap::Colour hinted = foreOf(q, working[i], true);
+            const kap::Colour hinted = hintColourOf(q, working[i]);
             EXPECT_EQ(hinted == 0xFFFFFFFF ? G : hinted, c.colours[i]);
         }
         EXPECT_EQ(q.text("Label8"), c.lines[0]);

@@ -1,5 +1,7 @@
 #include "units/number/FractionMulDivGenerator.h"
 
+#include <array>
+
 #include "core/NumberText.h"
 
 namespace kap {
@@ -135,9 +137,11 @@ constexpr const char* kTopLeft = "Label5(10)";
 constexpr const char* kTopRight = "Label5(12)";
 constexpr const char* kBottomLeft = "Label5(9)";
 constexpr const char* kBottomRight = "Label5(11)";
-constexpr const char* kWorking[] = {"Label5(9)", "Label5(10)", "Label5(11)", "Label5(12)", "Label5(13)", "Label5(14)"};
 
 } // namespace
+
+const std::array<const char*, 6> kMulDivWorkingLabels = {"Label5(9)",  "Label5(10)", "Label5(11)",
+                                                         "Label5(12)", "Label5(13)", "Label5(14)"};
 
 std::span<const MulDivProblem> mulDivProblems(int mode) {
     switch (mode) {
@@ -200,14 +204,14 @@ Question mulDivQuestion(RandomSource& rng, int mode) {
     for (const char* name : {"Label5(2)", "Label5(3)", "Line2(1)"}) q.edit(name).show(!whole);
     q.edit("Label5(8)").show(whole);
     q.edit("Label5(6)").show(mode >= 2);
-    // the working waits for the hint, grey again
-    for (const char* name : kWorking) q.edit(name).hide().foreColour(kMulDivGrey);
+    // the working waits for the hint (the screen makes its colours grey again)
+    for (const char* name : kMulDivWorkingLabels) q.edit(name).hide();
     q.edit("Line2(3)").hide();
     q.figure.fill(1760, 4000, 29050, 16000, 0x00606060);
 
     // the hint: the working on a dark rectangle over the lower panel, the
     // cancelling numbers coloured
-    for (const char* name : kWorking) q.hintEdit(name).show();
+    for (const char* name : kMulDivWorkingLabels) q.hintEdit(name).show();
     q.hintEdit("Line2(3)").show();
     switch (p.kind) {
     case 1:

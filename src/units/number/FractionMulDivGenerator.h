@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 
 #include "core/Question.h"
@@ -36,6 +37,9 @@ constexpr Colour kMulDivYellow = 0x00C0FFFF; // cancelling numbers
 constexpr Colour kMulDivBlue = 0x00FFFFC0;   // the second cancelling pair of kind 3
 constexpr Colour kMulDivHintBack = 0x00707040;
 
+// The labels of the hint's working.
+extern const std::array<const char*, 6> kMulDivWorkingLabels;
+
 // The problem list of a mode (empty outside 0..3).
 std::span<const MulDivProblem> mulDivProblems(int mode);
 
@@ -55,7 +59,8 @@ MulDivWorking mulDivWorking(const MulDivProblem& p, bool divide);
 // values: "mode", "a", "b", "c", "d" (0: whole number c), "hintKind", "num",
 // "den", "whole" (-1 without). Edits show the operands, the bars and the
 // whole-number caption of modes 2 and 3 and hide what another question
-// showed; the working is hidden and grey again. The hint shows the working
+// showed; the working is hidden (its colours are the screen's to make grey
+// again, only where a hint changed them). The hint shows the working
 // with its cancelling colours over a dark rectangle (hintFigure).
 Question mulDivQuestion(RandomSource& rng, int mode);
 

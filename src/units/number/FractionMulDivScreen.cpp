@@ -121,6 +121,12 @@ UnitDefinition makeFractionMulDiv() {
     };
     d.entry = cellEntry(mulDivCells());
     d.generate = [](RandomSource& rng, int mode) { return mulDivQuestion(rng, mode); };
+    // the hint's colours go back to grey at the next question; only the
+    // labels a hint coloured are touched
+    d.hooks.begin = [](DrillScreen& s) {
+        for (const char* name : kMulDivWorkingLabels)
+            if (QWidget* w = s.control(name); w && foreColour(w) != kMulDivGrey) setForeColour(w, kMulDivGrey);
+    };
     d.layout = mulDivLayout;
     return d;
 }
