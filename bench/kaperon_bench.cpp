@@ -301,7 +301,22 @@ bool typeAnswer(kap::DrillScreen& s) {
         if (!b || !b->isVisible()) return false;
         b->click();
     }
+    // the digits-only pad holds a whole number, the decimal pad thousandths
+    if (static_cast<kap::PadEntry&>(s.entry()).pad().digitsOnly()) return padValue(s) == thousandths / 1000;
     return padValue(s) == thousandths;
+}
+
+// The prisms unit in random mode: a counting question is typed on the pad;
+// a names card takes no answer and is uncovered instead (its check press
+// then does nothing), so the cycles mix both kinds as a pupil meets them.
+bool answerPrism(kap::DrillScreen& s) {
+    if (s.unscoredQuestion()) {
+        auto* uncover = button(&s, "Command3");
+        if (!uncover || !uncover->isVisible()) return false;
+        uncover->click();
+        return true;
+    }
+    return typeAnswer(s);
 }
 
 // Types the question's expected cells into the answer cells, each chosen
@@ -341,9 +356,11 @@ const std::vector<BenchUnit>& benchUnits() {
         {"speed", 12, typeAnswer},
         {"average", 15, typeAnswer},
         {"per_unit", 18, typeAnswer},
+        {"prism", 6, answerPrism},
         {"fractions", 9, typeCells},
         {"fraction_mul_div", 11, typeCells},
         {"volume", 3, typeAnswer},
+        {"estimate", 19, typeAnswer},
     };
     return units;
 }

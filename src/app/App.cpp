@@ -14,9 +14,11 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
+#include "units/geometry/PrismScreen.h"
+#include "units/geometry/VolumeScreen.h"
+#include "units/number/EstimateScreen.h"
 #include "units/number/FractionMulDivScreen.h"
 #include "units/number/FractionScreen.h"
-#include "units/geometry/VolumeScreen.h"
 #include "units/quantity/AverageScreen.h"
 #include "units/quantity/PerUnitScreen.h"
 #include "units/quantity/SpeedScreen.h"
@@ -73,12 +75,14 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 
 const UnitDefinition* App::unit(int form) {
     switch (form) {
+    case 3: return &volumeUnit();
+    case 6: return &prismUnit();
     case 9: return &fractionAddSubUnit();
     case 11: return &fractionMulDivUnit();
-    case 3: return &volumeUnit();
     case 12: return &speedUnit();
     case 15: return &averageUnit();
     case 18: return &perUnitUnit();
+    case 19: return &estimateUnit();
     default: return nullptr;
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include "core/Colour.h"
 
 namespace kap {
@@ -18,6 +20,9 @@ public:
     // Question start, after the generator: the entry is emptied and shown,
     // check and retry hidden.
     virtual void begin(DrillScreen&) = 0;
+    // Question start of an unscored mode, instead of begin: the entry's
+    // controls stay hidden and it takes no input.
+    virtual void rest(DrillScreen&) {}
     // The retry button.
     virtual void retry(DrillScreen&) = 0;
     // The check button: is the entry right? (CheckedFlag is already set.)
@@ -26,6 +31,13 @@ public:
     virtual void wrong(DrillScreen&) {}
     // At the end of the correct path.
     virtual void right(DrillScreen&) {}
+    // A key the drill screen does not handle itself (Qt::Key value, its
+    // text, whether Shift is held). True when the entry took it. Keys press
+    // the entry's own controls, so they follow the same rules as presses.
+    virtual bool key(DrillScreen&, int /*key*/, const QString& /*text*/, bool /*shift*/) { return false; }
 };
+
+// The digit a key stands for (main row or keypad), or -1.
+int digitOfKey(int key, const QString& text);
 
 } // namespace kap

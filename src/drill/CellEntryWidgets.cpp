@@ -1,6 +1,7 @@
 #include "drill/CellEntryWidgets.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 
 #include "drill/DrillScreen.h"
 
@@ -139,6 +140,32 @@ void CellEntryWidgets::right(DrillScreen& s) { sync(s); }
 
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(CellSetup setup) {
     return [setup](const UnitDefinition&) { return std::make_unique<CellEntryWidgets>(setup); };
+}
+
+bool CellEntryWidgets::key(DrillScreen& s, int k, const QString& text, bool shift) {
+    const int d = digitOfKey(k, text);
+    if (d >= 0) {
+        s.pressIfShown(key(d));
+        return true;
+    }
+    int step = 0;
+    if ((k == Qt::Key_Tab && !shift) || k == Qt::Key_Right || k == Qt::Key_Down) step = 1;
+    if (k == Qt::Key_Backtab || (k == Qt::Key_Tab && shift) || k == Qt::Key_Left || k == Qt::Key_Up) step = -1;
+    if (step == 0) return false;
+    // the cells a pupil could click now, in their order
+    std::vector<int> open;
+    for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
+        auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i]));
+        if (b && b->isVisibleTo(&s) && b->isEnabled() && entry_.cell(i).spec.selectable)
+            open.push_back(i);
+    }
+    if (open.empty() || !s.questionOpen()) return true;
+    const auto at = std::find(open.begin(), open.end(), entry_.chosen());
+    int next;
+    if (at == open.end()) next = step > 0 ? open.front() : open.back();
+    else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    s.pressIfShown(setup_.cells[next]);
+    return true;
 }
 
 } // namespace kap

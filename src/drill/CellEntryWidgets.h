@@ -90,6 +90,9 @@ public:
     bool judge(DrillScreen& s) override;
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
+    // Digits press the digit keys; Tab, Shift+Tab and the arrow keys move the
+    // chosen cell among the cells that can be chosen now (a click on it).
+    bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
 
     // What a click on cell i and a press of digit key d do (public so tests
     // and units can drive them).

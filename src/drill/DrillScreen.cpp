@@ -1,6 +1,7 @@
 #include "drill/DrillScreen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     setObjectName(QString("Form%1").arg(def.form));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus); // the keyboard answers like the buttons
     factor_ = app.layoutFactor();
     // kaizou: window and every control at the layout's size; the drawing
     // units stay the same and cover the enlarged window.
@@ -195,10 +197,17 @@ void DrillScreen::command1Click() {
     setBackColour(control(def_.answerBox), box);
     applyEdits(state_.question.edits);
     drawFigure(state_.question.figure);
-    // 11. verdict blank, start hidden, the entry emptied and shown
+    // 11. verdict blank, start hidden, the entry emptied and shown; a
+    // question of an unscored mode takes no answer, so nothing can check or
+    // count it
     setControlText(control("Text2"), " ");
     start->setVisible(false);
-    entry_->begin(*this);
+    if (def_.isUnscored(state_.CurrentMode)) {
+        state_.questionDone = true;
+        entry_->rest(*this);
+    } else {
+        entry_->begin(*this);
+    }
     if (def_.hooks.begin) def_.hooks.begin(*this);
 }
 
@@ -251,6 +260,16 @@ void DrillScreen::seikai() {
     correctCount(state_, app_.state().statsOfForm(def_.form));
 }
 
+void DrillScreen::endUnscored() {
+    if (!unscoredQuestion()) return;
+    if (auto* b = qobject_cast<KButton*>(control("Command1"))) {
+        b->setPicture(loadPicture(app_.pictureDir(), "次へ.gif"), "次へ");
+        if (b->picture().isNull()) setControlText(b, "次へ");
+        b->setVisible(true);
+    }
+    setModeBarVisible(true);
+}
+
 void DrillScreen::msuu() {
     paintNow(); // the mark and the next button are on the screen before the chime
     app_.chime().chime(24);
@@ -287,7 +306,7 @@ void DrillScreen::kaitou() {
 }
 
 void DrillScreen::hintClick() {
-    if (!state_.questionOpen) return;
+    if (!state_.questionOpen || unscoredQuestion()) return;
     takeHint(state_);
     for (const QString& n : def_.hintLines) setShown(n, true);
     setShown(def_.hintButton, false);
@@ -342,6 +361,37 @@ void DrillScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), toQColor(property("kapBack").toUInt()));
     p.drawImage(0, 0, surface_.image());
+}
+
+int digitOfKey(int key, const QString& text) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
+    if (text.size() == 1 && text[0].isDigit()) return text[0].digitValue(); // full-width digits too
+    return -1;
+}
+
+bool DrillScreen::pressIfShown(const QString& name) {
+    auto* b = qobject_cast<QAbstractButton*>(control(name));
+    if (!b || !b->isVisibleTo(this) || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+// Keys press the buttons they stand for, through the same handlers, so a
+// hidden button's key does nothing: Enter checks while the check button is
+// shown and otherwise starts the next question; Backspace is the retry
+// button; the rest (digits, the point, moving between cells) is the entry's.
+void DrillScreen::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (!pressIfShown("Command13")) pressIfShown("Command1");
+        return;
+    }
+    if (k == Qt::Key_Backspace) {
+        pressIfShown(def_.retryButton);
+        return;
+    }
+    if (entry_->key(*this, k, e->text(), e->modifiers() & Qt::ShiftModifier)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void DrillScreen::mouseMoveEvent(QMouseEvent* e) { formMouseMove(surface_.toUnits(e->position())); }

@@ -37,6 +37,11 @@ public:
 
     // A question is open and not yet answered right: the entry takes input.
     bool questionOpen() const { return state_.questionOpen && !state_.questionDone; }
+    // The open question belongs to a mode that is not scored.
+    bool unscoredQuestion() const { return state_.questionOpen && def_.isUnscored(state_.CurrentMode); }
+    // Ends a question of an unscored mode: the next button and the mode bar
+    // show; nothing is counted.
+    void endUnscored();
 
     // For entries and hooks.
     void setShown(const QString& name, bool v);
@@ -46,6 +51,9 @@ public:
     void redraw();
     // Paints what has changed now, before a chime blocks the thread.
     void paintNow();
+    // Presses a button the way a pointer does, when it is shown. False when
+    // it is hidden or not a button.
+    bool pressIfShown(const QString& name);
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).
@@ -67,6 +75,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the entry
     void closeEvent(QCloseEvent*) override;
 
 private:

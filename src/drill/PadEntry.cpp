@@ -40,6 +40,14 @@ void PadEntry::begin(DrillScreen& s) {
     showEntry(s);
 }
 
+void PadEntry::rest(DrillScreen& s) {
+    pad_.retry();
+    showKeys(s, false);
+    s.setShown("Command13", false);
+    s.setShown(s.def().retryButton, false);
+    s.setShown(s.def().answerBox, false);
+}
+
 void PadEntry::press(DrillScreen& s, int index) {
     if (!s.questionOpen()) return;
     if (index < 0 || index > lastKey()) return;
@@ -77,5 +85,14 @@ void PadEntry::wrong(DrillScreen& s) {
 }
 
 void PadEntry::right(DrillScreen& s) { showKeys(s, false); }
+
+bool PadEntry::key(DrillScreen& s, int k, const QString& text, bool) {
+    const int d = digitOfKey(k, text);
+    const bool point = k == Qt::Key_Period || k == Qt::Key_Comma || text == "．" || text == "、";
+    if (d < 0 && !point) return false;
+    if (d >= 0) s.pressIfShown(key(d));
+    else if (style_ == EntryStyle::Decimal) s.pressIfShown(key(10));
+    return true;
+}
 
 } // namespace kap

@@ -17,10 +17,12 @@ public:
     void attach(DrillScreen& s) override;
     void scheme(DrillScreen& s, Colour panel) override;
     void begin(DrillScreen& s) override;
+    void rest(DrillScreen& s) override;
     void retry(DrillScreen& s) override;
     bool judge(DrillScreen& s) override;
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
+    bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
 
     // A key press (0..9, 10 the point), as a press of Command4(index) does.
     void press(DrillScreen& s, int index);

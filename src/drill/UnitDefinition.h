@@ -77,6 +77,13 @@ struct UnitDefinition {
 
     UnitHooks hooks;
 
+    // Modes whose questions are a self-check card, neither answered nor
+    // counted (empty: every mode is scored). Such a question leaves the
+    // entry at rest; check, retry and hint do nothing; the unit ends it with
+    // DrillScreen::endUnscored().
+    std::function<bool(int mode)> unscored;
+    bool isUnscored(int mode) const { return unscored && unscored(mode); }
+
     std::function<LayoutTable(const UnitDefinition&)> layout;
     std::function<Question(RandomSource&, int mode)> generate;
 

@@ -2,6 +2,7 @@
 
 #include "drill/Accessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,8 +24,29 @@ void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
     update();
 }
 
+void KButton::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+// The frame that shows which button the keyboard is on.
+constexpr QRgb kFocusFrame = qRgb(255, 128, 0);
+
 void KButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintFace(p);
+    if (hasFocus()) {
+        p.setOpacity(1);
+        p.setPen(QPen(QColor(kFocusFrame), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void KButton::paintFace(QPainter& p) {
     QRect r = rect();
     QColor bg = property("kapBack").isValid() ? toQColor(property("kapBack").toUInt())
                                                : palette().color(QPalette::Button);

@@ -21,8 +21,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override; // Enter presses it, as Space does
 
 private:
+    void paintFace(QPainter& p);
     QPixmap picture_;
     QPixmap scaled_; // picture_ at the size last painted
     QString meaning_;

@@ -179,6 +179,21 @@ MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
             connect(b, &QAbstractButton::clicked, this, [this, i] { colourClick(i); });
     if (auto* b = qobject_cast<QAbstractButton*>(control("Command1")))
         connect(b, &QAbstractButton::clicked, this, &MenuScreen::endClick);
+    // the keyboard: the units in the order of their numbers, the question
+    // count, the colours, the end button; Enter or Space presses
+    QWidget* previous = nullptr;
+    auto chain = [&](QWidget* w) {
+        if (!w) return;
+        w->setFocusPolicy(Qt::StrongFocus);
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int form = 3; form <= 19; ++form)
+        for (const UnitButton& u : kUnitButtons)
+            if (u.index == form) chain(control(unitName(form)));
+    for (int i = 0; i < 3; ++i) chain(control(optionName(i)));
+    for (int i = 0; i < 9; ++i) chain(control(schemeName(i)));
+    chain(control("Command1"));
 
     timer1_.setInterval(10);
     timer2_.setInterval(500);

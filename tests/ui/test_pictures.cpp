@@ -23,6 +23,34 @@ QImage load(const QString& name)
     return QImage(assetDir() + name);
 }
 
+// The seventeen solid pictures; the plain views first.
+const QStringList& solidPictures()
+{
+    static const QStringList names = {
+        QStringLiteral("三角柱１.gif"), QStringLiteral("三角柱２.gif"), QStringLiteral("四角柱１.gif"),
+        QStringLiteral("四角柱２.gif"), QStringLiteral("円柱１.gif"), QStringLiteral("円柱２.gif"),
+        QStringLiteral("三角柱１底面.gif"), QStringLiteral("四角柱１底面.gif"), QStringLiteral("円柱１底面.gif"),
+        QStringLiteral("三角柱１側面.gif"), QStringLiteral("四角柱１側面.gif"),
+        QStringLiteral("三角柱１頂点.gif"), QStringLiteral("四角柱１頂点.gif"),
+        QStringLiteral("三角柱１辺.gif"), QStringLiteral("四角柱１辺.gif"),
+        QStringLiteral("三角柱１高さ.gif"), QStringLiteral("円柱１高さ.gif")};
+    return names;
+}
+constexpr int kPlainViews = 6;
+
+// Pixels in the warm colour that marks the named part of a solid.
+int markedPixels(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            if (c.alpha() == 255 && c.red() > 190 && c.green() < 140 && c.blue() < 110) ++n;
+        }
+    return n;
+}
+
 }  // namespace
 
 class TestPictures : public QObject {
@@ -33,6 +61,7 @@ private Q_SLOTS:
     void readsBackInTheShapeOfItsControl();
     void digitKeysAreNamedByTheDigitWrittenTwice();
     void everyDigitKeyShowsADifferentPicture();
+    void solidsAreColouredOnlyWhereAPartIsNamed();
 };
 
 void TestPictures::readsBackInTheShapeOfItsControl_data()
@@ -54,6 +83,9 @@ void TestPictures::readsBackInTheShapeOfItsControl_data()
     QTest::newRow("next") << QStringLiteral("次へ.gif") << 1572 << 612;
     QTest::newRow("bo_me.gif") << QStringLiteral("bo_me.gif") << 1800 << 900;
     QTest::newRow("bo_tukai.gif") << QStringLiteral("bo_tukai.gif") << 1800 << 900;
+    // The solids of the prisms-and-cylinders screen, in its 1575×1575 picture box.
+    for (const QString& solid : solidPictures())
+        QTest::newRow(qPrintable(solid)) << solid << 1575 << 1575;
 }
 
 void TestPictures::readsBackInTheShapeOfItsControl()
@@ -114,6 +146,24 @@ void TestPictures::everyDigitKeyShowsADifferentPicture()
         QCOMPARE(keys[i].size(), keys[0].size());  // one pad, one key size
         for (int j = i + 1; j < keys.size(); ++j)
             QVERIFY2(keys[i] != keys[j], qPrintable(QStringLiteral("keys %1 and %2 look the same").arg(i).arg(j)));
+    }
+}
+
+void TestPictures::solidsAreColouredOnlyWhereAPartIsNamed()
+{
+    QList<QImage> all;
+    for (int i = 0; i < solidPictures().size(); ++i) {
+        const QString& name = solidPictures()[i];
+        const QImage image = load(name);
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        const int marked = markedPixels(image);
+        if (i < kPlainViews)
+            QVERIFY2(marked == 0, qPrintable(QStringLiteral("%1: %2 marked pixels").arg(name).arg(marked)));
+        else  // even a vertex dot is a few dozen pixels
+            QVERIFY2(marked > 40, qPrintable(QStringLiteral("%1: only %2 marked pixels").arg(name).arg(marked)));
+        for (const QImage& other : all)
+            QVERIFY2(other != image, qPrintable(name + QStringLiteral(" repeats an earlier picture")));
+        all << image;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Pictures.h"
+#include "Solids.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -444,5 +445,8 @@ std::vector<Picture> paintAllPictures()
     pictures.push_back({QStringLiteral("bo_tukai.gif"),
         paintLabelledKey(kImageWidth, kImageHeight, kUsageStyle, drawQuestionBadge,
                          QStringLiteral("使い方"), 0.66, imageEm)});
+
+    for (Picture& solid : paintSolidPictures())
+        pictures.push_back(std::move(solid));
     return pictures;
 }

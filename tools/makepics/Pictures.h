@@ -23,5 +23,6 @@ inline constexpr int kImageWidth = 300, kImageHeight = 150;
 inline constexpr const char* kFontFamily = "IPAGothic";
 
 // Paints every picture: the ten digit keys, the decimal point key, the five
-// command buttons and the menu and usage pictures (18 in all).
+// command buttons, the menu and usage pictures, and the seventeen solids of
+// the prisms-and-cylinders screen (35 in all).
 std::vector<Picture> paintAllPictures();
