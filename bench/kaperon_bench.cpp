@@ -373,6 +373,14 @@ bool typeTable(kap::DrillScreen& s) {
     for (int i = 0; i < int(cells.size()) && i < entry->cells().size(); ++i)
         if (cells[size_t(i)] >= 0 && entry->cells().spec(i).takesPart && !entry->cells().filled(i)) return false;
     return true;
+    // every cell that expects a value holds one (a fraction, or a whole number alone)
+    bool any = false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] < 0 || !entry->cells().spec(int(i)).takesPart) continue;
+        if (!entry->cells().filled(int(i))) return false;
+        any = true;
+    }
+    return any;
 }
 
 // The unit screens measured: each with the way its right answer is given.
@@ -391,6 +399,7 @@ const std::vector<BenchUnit>& benchUnits() {
         {"fractions", 9, typeCells},
         {"multiples", 7, typeCells},
         {"reduce", 8, typeCells},
+        {"fraction_mul_div", 11, typeCells},
         {"volume", 3, typeAnswer},
         {"nets", 4, markChoices},
         {"cube", 5, markChoices},

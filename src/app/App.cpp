@@ -19,6 +19,7 @@
 #include "units/geometry/PrismScreen.h"
 #include "units/geometry/VolumeScreen.h"
 #include "units/number/EstimateScreen.h"
+#include "units/number/FractionMulDivScreen.h"
 #include "units/number/FractionScreen.h"
 #include "units/number/RatioScreen.h"
 #include "units/number/MultipleScreen.h"
@@ -90,6 +91,7 @@ const UnitDefinition* App::unit(int form) {
     case 8: return &reduceUnit();
     case 9: return &fractionAddSubUnit();
     case 10: return &ratioUnit();
+    case 11: return &fractionMulDivUnit();
     case 12: return &speedUnit();
     case 14: return &wholeAsOneUnit();
     case 15: return &averageUnit();
