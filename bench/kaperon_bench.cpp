@@ -369,18 +369,6 @@ bool typeTable(kap::DrillScreen& s) {
     if (const int t = e.fixedTarget(); t >= 0)
         for (char ch : std::to_string(e.expected(t))) entry->digit(s, ch - '0');
     return e.matches();
-    // every cell that takes part and is due a number holds one
-    for (int i = 0; i < int(cells.size()) && i < entry->cells().size(); ++i)
-        if (cells[size_t(i)] >= 0 && entry->cells().spec(i).takesPart && !entry->cells().filled(i)) return false;
-    return true;
-    // every cell that expects a value holds one (a fraction, or a whole number alone)
-    bool any = false;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i] < 0 || !entry->cells().spec(int(i)).takesPart) continue;
-        if (!entry->cells().filled(int(i))) return false;
-        any = true;
-    }
-    return any;
 }
 
 // The unit screens measured: each with the way its right answer is given.
