@@ -136,6 +136,47 @@ private Q_SLOTS:
         QVERIFY(visible(s, "Command1"));
     }
 
+    // The value table: the answer box takes digits without a click; the
+    // table only shows values, so moving between cells changes nothing.
+    void valueTableByKeys_data() {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("800x600") << 1;
+        QTest::newRow("1024x768") << 2;
+    }
+    void valueTableByKeys() {
+        QFETCH(int, layout);
+        TestApp t;
+        t.app->state().RecordMode = 1;
+        t.app->state().ResolutionMode = int16_t(layout);
+        t.rng->push({1, 1});
+        t.app->openUnit(17);
+        QWidget* s = t.current();
+        t.rng->push({2, 9, 4}); // random mode draws mode 2: B = 4·A, proportional
+        key(s, Qt::Key_Return);
+        QCOMPARE(textOf(s, "Command4(15)"), QString("32"));
+        QStringList table;
+        for (int i = 0; i < 16; ++i) table << textOf(s, QString("Command4(%1)").arg(i));
+        key(s, Qt::Key_Tab);
+        key(s, Qt::Key_Right);
+        keys(s, "11");
+        QCOMPARE(textOf(s, "Label5"), QString("11"));
+        for (int i = 0; i < 16; ++i) QCOMPARE(textOf(s, QString("Command4(%1)").arg(i)), table[i]);
+        key(s, Qt::Key_Return);
+        QCOMPARE(textOf(s, "Text2"), QString("×"));
+        key(s, Qt::Key_Backspace);
+        QCOMPARE(textOf(s, "Label5"), QString());
+        keys(s, "1");
+        key(s, Qt::Key_Return);
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        keys(s, "2");
+        QCOMPARE(textOf(s, "Label5"), QString("1"));
+        QCOMPARE(t.app->state().statsOfForm(17).Attempts[3], 1);
+        t.rng->push({2, 9, 4});
+        key(s, Qt::Key_Return); // the next question
+        QCOMPARE(textOf(s, "Label5"), QString());
+        QVERIFY(!visible(s, "Command1"));
+    }
+
     // The menu: the unit buttons, the question count and the colours take
     // the focus in order and are pressed with Enter or Space.
     void menuByKeys() {
