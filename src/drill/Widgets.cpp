@@ -2,6 +2,7 @@
 
 #include "drill/Accessible.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,16 @@ void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
         if (pm.isNull()) setText(meaning); // a missing picture still says what the button does
     }
     update();
+}
+
+// A picture at a size, smoothly scaled once per process: every screen's keys
+// and buttons share the same few pictures at the same few sizes.
+static QPixmap scaledPicture(const QPixmap& pm, QSize size) {
+    static QHash<QPair<qint64, QPair<int, int>>, QPixmap> cache;
+    const auto key = qMakePair(pm.cacheKey(), qMakePair(size.width(), size.height()));
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.insert(key, pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return it.value();
 }
 
 void KButton::keyPressEvent(QKeyEvent* e) {
@@ -68,7 +79,7 @@ void KButton::paintFace(QPainter& p) {
         QSize s = picture_.size().scaled(inner.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), s);
         target.moveCenter(inner.center());
-        if (scaled_.size() != s) scaled_ = picture_.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled_.size() != s) scaled_ = scaledPicture(picture_, s);
         if (!isEnabled()) p.setOpacity(0.4);
         p.drawPixmap(target.topLeft(), scaled_);
         return;
