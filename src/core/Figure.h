@@ -29,19 +29,22 @@ struct Figure {
 
     // A filled box; both corners are inside it.
     Figure& fill(double x1, double y1, double x2, double y2, Colour c) {
-        steps.push_back({DrawStep::Kind::Fill, x1, y1, x2, y2, c});
+        steps.push_back(step(DrawStep::Kind::Fill, x1, y1, x2, y2, c));
         return *this;
     }
     Figure& line(double x1, double y1, double x2, double y2, Colour c, int width = 1, bool dotted = false) {
-        steps.push_back({DrawStep::Kind::Line, x1, y1, x2, y2, c, width, dotted});
+        DrawStep st = step(DrawStep::Kind::Line, x1, y1, x2, y2, c);
+        st.width = width;
+        st.dotted = dotted;
+        steps.push_back(std::move(st));
         return *this;
     }
     Figure& point(double x, double y, Colour c) {
-        steps.push_back({DrawStep::Kind::Point, x, y, x, y, c});
+        steps.push_back(step(DrawStep::Kind::Point, x, y, x, y, c));
         return *this;
     }
     Figure& text(double x, double y, std::string s, double pt, Colour c, bool bold = false) {
-        DrawStep st{DrawStep::Kind::Text, x, y, x, y, c};
+        DrawStep st = step(DrawStep::Kind::Text, x, y, x, y, c);
         st.text = std::move(s);
         st.pt = pt;
         st.bold = bold;
@@ -54,6 +57,18 @@ struct Figure {
     }
     bool empty() const { return steps.empty(); }
     void clear() { steps.clear(); }
+
+private:
+    static DrawStep step(DrawStep::Kind k, double x1, double y1, double x2, double y2, Colour c) {
+        DrawStep st;
+        st.kind = k;
+        st.x1 = x1;
+        st.y1 = y1;
+        st.x2 = x2;
+        st.y2 = y2;
+        st.colour = c;
+        return st;
+    }
 };
 
 } // namespace kap

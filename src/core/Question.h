@@ -33,7 +33,9 @@ using ControlEdits = std::vector<ControlEdit>;
 inline ControlEdit& editOf(ControlEdits& edits, const std::string& name) {
     for (ControlEdit& e : edits)
         if (e.name == name) return e;
-    edits.push_back(ControlEdit{name});
+    ControlEdit e;
+    e.name = name;
+    edits.push_back(std::move(e));
     return edits.back();
 }
 
