@@ -107,14 +107,7 @@ void DrillScreen::applyEdits(const ControlEdits& edits) {
 }
 
 void DrillScreen::drawFigure(const Figure& f) {
-    for (const DrawStep& st : f.steps) {
-        switch (st.kind) {
-        case DrawStep::Kind::Fill: surface_.fillRect(st.x1, st.y1, st.x2, st.y2, st.colour); break;
-        case DrawStep::Kind::Line: surface_.line(st.x1, st.y1, st.x2, st.y2, st.colour, st.width, st.dotted); break;
-        case DrawStep::Kind::Point: surface_.point(st.x1, st.y1, st.colour); break;
-        case DrawStep::Kind::Text: surface_.text(st.x1, st.y1, q(st.text), st.pt, st.colour, st.bold); break;
-        }
-    }
+    surface_.draw(f);
     update(surface_.takeDirty());
 }
 

@@ -37,6 +37,45 @@ void DrawingSurface::clear() {
 
 void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
     QPainter p(&image_);
+    fillRect(p, x1, y1, x2, y2, c);
+}
+
+void DrawingSurface::line(double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
+    QPainter p(&image_);
+    line(p, x1, y1, x2, y2, c, width, dotted);
+}
+
+void DrawingSurface::text(double x, double y, const QString& s, double pt, Colour c, bool bold) {
+    QPainter p(&image_);
+    text(p, x, y, s, pt, c, bold);
+}
+
+void DrawingSurface::draw(const Figure& f) {
+    if (f.steps.empty()) return;
+    QPainter p(&image_);
+    for (const DrawStep& st : f.steps) {
+        switch (st.kind) {
+        case DrawStep::Kind::Fill: fillRect(p, st.x1, st.y1, st.x2, st.y2, st.colour); break;
+        case DrawStep::Kind::Line: line(p, st.x1, st.y1, st.x2, st.y2, st.colour, st.width, st.dotted); break;
+        case DrawStep::Kind::Point: {
+            // the pixel itself, as point() sets it, while the painter is open
+            const QPointF a = toPx(st.x1, st.y1);
+            const QRect r(int(a.x()), int(a.y()), 1, 1);
+            if (image_.rect().intersects(r)) {
+                p.fillRect(r, toQColor(st.colour));
+                touched(r);
+            }
+            ++drawCount_;
+            break;
+        }
+        case DrawStep::Kind::Text:
+            text(p, st.x1, st.y1, QString::fromStdString(st.text), st.pt, st.colour, st.bold);
+            break;
+        }
+    }
+}
+
+void DrawingSurface::fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c) {
     QPointF a = toPx(x1, y1), b = toPx(x2, y2);
     // whole pixels, both corners included, so a box of zero width is still a
     // one-pixel line (the middle of each rating bar)
@@ -47,8 +86,7 @@ void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour
     ++drawCount_;
 }
 
-void DrawingSurface::line(double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
-    QPainter p(&image_);
+void DrawingSurface::line(QPainter& p, double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
     QPen pen(toQColor(c));
     pen.setWidthF(std::max(1.0, width * factor_));
     if (dotted) pen.setStyle(Qt::DotLine);
@@ -69,8 +107,7 @@ void DrawingSurface::point(double x, double y, Colour c) {
     ++drawCount_;
 }
 
-void DrawingSurface::text(double x, double y, const QString& s, double pt, Colour c, bool bold) {
-    QPainter p(&image_);
+void DrawingSurface::text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold) {
     QFont f(kGothic);
     f.setPixelSize(pointsToPx(pt, factor_));
     f.setBold(bold);

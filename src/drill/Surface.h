@@ -5,6 +5,9 @@
 #include <QString>
 
 #include "core/Colour.h"
+#include "core/Figure.h"
+
+class QPainter;
 
 namespace kap {
 
@@ -31,6 +34,8 @@ public:
     void line(double x1, double y1, double x2, double y2, Colour c, int width = 1, bool dotted = false);
     void point(double x, double y, Colour c);
     void text(double x, double y, const QString& s, double pt, Colour c, bool bold = false);
+    // Every step of a figure, with one painter.
+    void draw(const Figure& f);
 
     const QImage& image() const { return image_; }
     // The pixels changed since the last call (drawn, or cleared).
@@ -42,6 +47,9 @@ public:
     int drawCount() const { return drawCount_; }
 
 private:
+    void fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c);
+    void line(QPainter& p, double x1, double y1, double x2, double y2, Colour c, int width, bool dotted);
+    void text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold);
     void touched(const QRect& r) {
         dirty_ |= r;
         drawn_ |= r;

@@ -12,6 +12,8 @@ namespace kap {
 
 KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
+    // it fills all of itself: nothing under it needs painting with it
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
@@ -201,6 +203,14 @@ void KBox::mouseMoveEvent(QMouseEvent* e) { Q_EMIT pointerMoved(e->position().to
 void KBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (property("kapBack").isValid()) p.fillRect(rect(), toQColor(property("kapBack").toUInt()));
+}
+
+bool KBox::event(QEvent* e) {
+    // with its back colour it covers what lies under it (the banner over the
+    // score grid, the cover over the keys): that need not be painted
+    if (e->type() == QEvent::DynamicPropertyChange)
+        setAttribute(Qt::WA_OpaquePaintEvent, property("kapBack").isValid());
+    return QWidget::event(e);
 }
 
 } // namespace kap

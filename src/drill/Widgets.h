@@ -96,6 +96,7 @@ Q_SIGNALS:
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 };
 
 } // namespace kap
