@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 #include "drill/Layout.h"
 
@@ -37,7 +38,7 @@ void DrawingSurface::clear() {
 
 void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
     QPainter p(&image_);
-    fillRect(p, x1, y1, x2, y2, c);
+    fillRect(p, x1, y1, x2, y2, c, nullptr);
 }
 
 void DrawingSurface::line(double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
@@ -53,9 +54,19 @@ void DrawingSurface::text(double x, double y, const QString& s, double pt, Colou
 void DrawingSurface::draw(const Figure& f) {
     if (f.steps.empty()) return;
     QPainter p(&image_);
-    for (const DrawStep& st : f.steps) {
+    for (size_t i = 0; i < f.steps.size(); ++i) {
+        const DrawStep& st = f.steps[i];
         switch (st.kind) {
-        case DrawStep::Kind::Fill: fillRect(p, st.x1, st.y1, st.x2, st.y2, st.colour); break;
+        case DrawStep::Kind::Fill: {
+            // an opaque box drawn next over this one hides part of it
+            std::optional<QRect> next;
+            if (i + 1 < f.steps.size() && f.steps[i + 1].kind == DrawStep::Kind::Fill) {
+                const DrawStep& n = f.steps[i + 1];
+                next = pixelBox(n.x1, n.y1, n.x2, n.y2);
+            }
+            fillRect(p, st.x1, st.y1, st.x2, st.y2, st.colour, next ? &*next : nullptr);
+            break;
+        }
         case DrawStep::Kind::Line: line(p, st.x1, st.y1, st.x2, st.y2, st.colour, st.width, st.dotted); break;
         case DrawStep::Kind::Point: {
             // the pixel itself, as point() sets it, while the painter is open
@@ -75,13 +86,26 @@ void DrawingSurface::draw(const Figure& f) {
     }
 }
 
-void DrawingSurface::fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c) {
+QRect DrawingSurface::pixelBox(double x1, double y1, double x2, double y2) const {
     QPointF a = toPx(x1, y1), b = toPx(x2, y2);
     // whole pixels, both corners included, so a box of zero width is still a
     // one-pixel line (the middle of each rating bar)
-    QRect r(QPoint(int(std::lround(std::min(a.x(), b.x()))), int(std::lround(std::min(a.y(), b.y())))),
-            QPoint(int(std::lround(std::max(a.x(), b.x()))), int(std::lround(std::max(a.y(), b.y())))));
-    p.fillRect(r, toQColor(c));
+    return QRect(QPoint(int(std::lround(std::min(a.x(), b.x()))), int(std::lround(std::min(a.y(), b.y())))),
+                 QPoint(int(std::lround(std::max(a.x(), b.x()))), int(std::lround(std::max(a.y(), b.y())))));
+}
+
+void DrawingSurface::fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c, const QRect* next) {
+    const QRect r = pixelBox(x1, y1, x2, y2);
+    if (next && next->top() == r.top() && next->bottom() == r.bottom() && next->left() >= r.left() &&
+        next->right() <= r.right()) {
+        // the next box covers the middle of this one (the nested boxes of a
+        // rating bar): only the strips at its sides stay to be seen
+        const QColor q = toQColor(c);
+        if (next->left() > r.left()) p.fillRect(QRect(QPoint(r.left(), r.top()), QPoint(next->left() - 1, r.bottom())), q);
+        if (next->right() < r.right()) p.fillRect(QRect(QPoint(next->right() + 1, r.top()), QPoint(r.right(), r.bottom())), q);
+    } else {
+        p.fillRect(r, toQColor(c));
+    }
     touched(r);
     ++drawCount_;
 }

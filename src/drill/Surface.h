@@ -47,7 +47,8 @@ public:
     int drawCount() const { return drawCount_; }
 
 private:
-    void fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c);
+    QRect pixelBox(double x1, double y1, double x2, double y2) const;
+    void fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c, const QRect* next);
     void line(QPainter& p, double x1, double y1, double x2, double y2, Colour c, int width, bool dotted);
     void text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold);
     void touched(const QRect& r) {

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include "core/RatingBars.h"
 #include "drill/DrillScreen.h"
 #include "drill/Kit.h"
 #include "drill/Widgets.h"
@@ -203,6 +204,37 @@ private Q_SLOTS:
         s.checkClick();
         s.retryClick();
         QCOMPARE(int(gEntry->calls.size()), calls);
+    }
+
+    // A figure replayed in one go paints exactly what its steps paint one by
+    // one (the nested boxes of the rating bars are painted only where they
+    // show), in both layouts and both drawing units.
+    void aFigurePaintsAsItsStepsOneByOne() {
+        kap::DrillState st;
+        st.VisitFirstTry = 3;
+        st.VisitAfterWrong = 2;
+        st.VisitHints = 1;
+        kap::UnitStats stats(4);
+        stats.Attempts[1] = 7;
+        stats.Corrects[1] = 4;
+        for (bool narrow : {false, true})
+            for (double factor : {1.0, 1.25}) {
+                const kap::BarsPicture pic = kap::wari(st, stats, 4, narrow);
+                kap::Figure f;
+                for (const kap::BarRect& r : pic.rects) f.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+                f.line(100, 100, 9000, 5000, 0x00FF00FF, 2, true).point(500, 500, 0x0000FF00).fill(0, 0, 300, 300, 0x00808080);
+                const double unit = narrow ? kap::DrawingSurface::kUnitXNarrow : kap::DrawingSurface::kUnitX;
+                const QSize size(kap::twipsToPx(kap::kFormClientTwipsW, factor), kap::twipsToPx(kap::kFormClientTwipsH, factor));
+                kap::DrawingSurface once(size, unit, factor), steps(size, unit, factor);
+                once.draw(f);
+                for (const kap::DrawStep& d : f.steps) {
+                    if (d.kind == kap::DrawStep::Kind::Fill) steps.fillRect(d.x1, d.y1, d.x2, d.y2, d.colour);
+                    else if (d.kind == kap::DrawStep::Kind::Line) steps.line(d.x1, d.y1, d.x2, d.y2, d.colour, d.width, d.dotted);
+                    else if (d.kind == kap::DrawStep::Kind::Point) steps.point(d.x1, d.y1, d.colour);
+                }
+                QVERIFY(pic.rects.size() > 26);
+                QCOMPARE(once.image(), steps.image());
+            }
     }
 };
 
