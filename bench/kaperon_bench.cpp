@@ -332,7 +332,7 @@ bool typeCells(kap::DrillScreen& s) {
     std::vector<int> order;
     for (int i = int(cells.size()) - 1; i >= 0; --i) order.push_back(i);
     for (int i : order) {
-        if (cells[size_t(i)] < 0 || !entry->cells().spec(i).takesPart) continue;
+        if (cells[size_t(i)] < 0 || !entry->cells().rule(i).takesPart) continue;
         entry->chooseCell(s, i);
         for (char c : std::to_string(cells[size_t(i)])) entry->digit(s, c - '0');
     }
@@ -340,7 +340,7 @@ bool typeCells(kap::DrillScreen& s) {
     // or a minutes cell alone counts as well)
     const kap::CellEntry& e = entry->cells();
     for (int i = 0; i < e.size(); ++i)
-        if (e.cell(i).spec.takesPart && e.entered(i) != e.expected(i)) return false;
+        if (e.cell(i).rule.takesPart && e.entered(i) != e.expected(i)) return false;
     return true;
 }
 
@@ -361,7 +361,7 @@ bool typeTable(kap::DrillScreen& s) {
     if (!entry) return false;
     kap::CellEntry& e = entry->cells();
     for (int i = 0; i < e.size(); ++i) {
-        const kap::CellSpec& c = e.cell(i).spec;
+        const kap::CellSpec& c = e.cell(i).rule;
         if (!c.selectable || c.given || !e.shown(i) || c.expected < 0 || i == e.fixedTarget()) continue;
         entry->chooseCell(s, i);
         for (char ch : std::to_string(c.expected)) entry->digit(s, ch - '0');

@@ -5,15 +5,15 @@
 namespace kap {
 
 void CellEntry::resize(int count) {
-    std::vector<CellSpec> specs(size_t(count < 0 ? 0 : count));
-    setup(specs);
+    std::vector<CellSpec> rules(size_t(count < 0 ? 0 : count));
+    setup(rules);
 }
 
-void CellEntry::setup(const std::vector<CellSpec>& specs) {
-    cells_.assign(specs.size(), Cell{});
-    for (size_t i = 0; i < specs.size(); ++i) {
-        cells_[i].spec = specs[i];
-        cells_[i].shown = specs[i].shown;
+void CellEntry::setup(const std::vector<CellSpec>& rules) {
+    cells_.assign(rules.size(), Cell{});
+    for (size_t i = 0; i < rules.size(); ++i) {
+        cells_[i].rule = rules[i];
+        cells_[i].shown = rules[i].shown;
     }
     if (fixedTarget_ >= size()) fixedTarget_ = -1;
     chosen_ = -1;
@@ -24,13 +24,13 @@ void CellEntry::setup(const std::vector<CellSpec>& specs) {
 }
 
 void CellEntry::setExpected(const std::vector<int>& expected) {
-    std::vector<CellSpec> specs;
-    specs.reserve(expected.size());
-    for (int v : expected) specs.push_back(CellSpec::expect(v));
-    setup(specs);
+    std::vector<CellSpec> rules;
+    rules.reserve(expected.size());
+    for (int v : expected) rules.push_back(CellSpec::expect(v));
+    setup(rules);
 }
 
-CellSpec& CellEntry::spec(int i) { return at(i).spec; }
+CellSpec& CellEntry::rule(int i) { return at(i).rule; }
 
 void CellEntry::setFixedTarget(int i) {
     fixedTarget_ = (i >= 0 && i < size()) ? i : -1;
@@ -38,20 +38,20 @@ void CellEntry::setFixedTarget(int i) {
 }
 
 void CellEntry::emptyCell(Cell& c) {
-    c.entered = c.spec.given ? c.spec.expected : kCellEmpty;
-    c.colour = c.spec.rest;
+    c.entered = c.rule.given ? c.rule.expected : kCellEmpty;
+    c.colour = c.rule.rest;
 }
 
 bool CellEntry::choose(int i) {
     if (answered_ || i < 0 || i >= size()) return false;
     Cell& c = at(i);
-    if (!c.spec.selectable || !c.shown) return false;
+    if (!c.rule.selectable || !c.shown) return false;
     chosen_ = i;
     c.entered = kCellEmpty;
     digitCount_ = 0;
     for (int& d : digits_) d = 0;
     covered_ = false;
-    for (Cell& other : cells_) other.colour = other.spec.rest;
+    for (Cell& other : cells_) other.colour = other.rule.rest;
     c.colour = kCellChosen;
     return true;
 }
@@ -96,7 +96,7 @@ bool CellEntry::retry() {
 
 bool CellEntry::matches() const {
     for (const Cell& c : cells_)
-        if (c.entered != c.spec.expected) return false;
+        if (c.entered != c.rule.expected) return false;
     return true;
 }
 
@@ -104,15 +104,15 @@ bool CellEntry::check() {
     if (answered_) return false;
     checked_ = true;
     for (Cell& c : cells_)
-        if (!c.spec.takesPart) c.entered = c.spec.expected;
+        if (!c.rule.takesPart) c.entered = c.rule.expected;
     const bool right = matches();
     digitCount_ = 0;
     for (int& d : digits_) d = 0;
     if (fixedTarget_ < 0 || right) covered_ = true;
     if (fixedTarget_ < 0) chosen_ = -1;
     for (Cell& c : cells_) {
-        const bool differs = c.entered != c.spec.expected;
-        switch (c.spec.paint) {
+        const bool differs = c.entered != c.rule.expected;
+        switch (c.rule.paint) {
         case CellPaint::Always:
             c.colour = differs ? kCellWrong : kCellChecked;
             break;
@@ -141,7 +141,7 @@ bool CellEntry::allFilled(const std::vector<int>& cells) const {
 }
 
 std::string CellEntry::caption(int i) const {
-    if (!cell(i).spec.label.empty()) return cell(i).spec.label;
+    if (!cell(i).rule.label.empty()) return cell(i).rule.label;
     const int v = entered(i);
     return v == kCellEmpty ? std::string() : numText(v);
 }

@@ -83,7 +83,7 @@ struct CellSpec {
 };
 
 struct Cell {
-    CellSpec spec;
+    CellSpec rule;
     int entered = kCellEmpty;
     bool shown = true;
     Colour colour = kCellRest;
@@ -97,15 +97,15 @@ public:
     // ---- question set-up
     // n cells, each expecting empty, taking part, shown, at rest.
     void resize(int count);
-    // A new question: the cells take the specs (their count too), then
+    // A new question: the cells take the rules (their count too), then
     // everything is emptied (naosi), no cell is chosen, the keys are covered
     // and the answered lock is released.
-    void setup(const std::vector<CellSpec>& specs);
-    // The same with every cell a default spec expecting the given value.
+    void setup(const std::vector<CellSpec>& rules);
+    // The same with every cell a default description expecting the given value.
     void setExpected(const std::vector<int>& expected);
-    // Changes one cell's spec within a question (what it expects, whether it
+    // Changes one cell's description within a question (what it expects, whether it
     // takes part ...); its entered value stays.
-    CellSpec& spec(int i);
+    CellSpec& rule(int i);
 
     // A single answer box: every digit goes to cell i without a click, and
     // the keys are covered only by a right answer. -1 goes back to choosing.
@@ -144,7 +144,7 @@ public:
     // ---- what the screen shows
     int size() const { return int(cells_.size()); }
     const Cell& cell(int i) const { return cells_.at(size_t(i)); }
-    int expected(int i) const { return cell(i).spec.expected; }
+    int expected(int i) const { return cell(i).rule.expected; }
     int entered(int i) const { return cell(i).entered; }
     bool filled(int i) const { return entered(i) != kCellEmpty; }
     // Every listed cell holds a value.

@@ -74,15 +74,15 @@ bool CellEntryWidgets::checkReady() const {
 }
 
 void CellEntryWidgets::begin(DrillScreen& s) {
-    std::vector<CellSpec> specs;
+    std::vector<CellSpec> rules;
     if (setup_.cellsOf) {
-        specs = setup_.cellsOf(s);
+        rules = setup_.cellsOf(s);
     } else {
-        for (int v : s.state().question.expectedCells) specs.push_back(CellSpec::expect(v));
+        for (int v : s.state().question.expectedCells) rules.push_back(CellSpec::expect(v));
     }
-    specs.resize(size_t(setup_.cells.size()), CellSpec::expect(kCellEmpty).hidden().noPart());
+    rules.resize(size_t(setup_.cells.size()), CellSpec::expect(kCellEmpty).hidden().noPart());
     entry_.setFixedTarget(-1);
-    entry_.setup(specs);
+    entry_.setup(rules);
     entry_.setFixedTarget(setup_.fixedTarget);
     s.setShown(setup_.check, false);
     s.setShown(setup_.retry, false);
@@ -165,7 +165,7 @@ bool CellEntryWidgets::key(DrillScreen& s, int k, const QString& text, bool shif
     std::vector<int> open;
     for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
         auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i]));
-        if (b && b->isVisibleTo(&s) && b->isEnabled() && entry_.cell(i).spec.selectable)
+        if (b && b->isVisibleTo(&s) && b->isEnabled() && entry_.cell(i).rule.selectable)
             open.push_back(i);
     }
     if (open.empty() || !s.questionOpen()) return true;

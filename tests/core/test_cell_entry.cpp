@@ -236,7 +236,7 @@ TEST(CellEntry, FilledAndShownHelpers) {
     EXPECT_FALSE(e.filled(1));
     e.setEntered(1, 6);
     EXPECT_TRUE(e.matches());
-    e.spec(2).expected = 1; // a cell that takes no part agrees only after the check copies it
+    e.rule(2).expected = 1; // a cell that takes no part agrees only after the check copies it
     EXPECT_FALSE(e.matches());
     EXPECT_TRUE(e.check());
     EXPECT_EQ(e.entered(2), 1);
@@ -265,7 +265,7 @@ TEST(CellEntry, ResizeGivesEmptyCellsExpectingEmpty) {
     e.setExpected({7, -1});
     EXPECT_EQ(e.size(), 2);
     EXPECT_EQ(e.expected(0), 7);
-    e.spec(1).expected = 3;
+    e.rule(1).expected = 3;
     EXPECT_EQ(e.expected(1), 3);
 }
 

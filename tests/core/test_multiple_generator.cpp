@@ -193,9 +193,9 @@ TEST(MultipleQuestions, ExactTextsOfEveryMode) {
         EXPECT_EQ(q.text("Label5(2)"), c.h2);
         EXPECT_EQ(q.text("Label5(3)"), c.h3);
         EXPECT_EQ(q.expectedCells, six(c.cells));
-        const auto specs = multipleCellSpecs(q);
-        ASSERT_EQ(specs.size(), 6u);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(specs[size_t(i)].shown, i < c.shown) << "cell " << i;
+        const auto rules = multipleCellSpecs(q);
+        ASSERT_EQ(rules.size(), 6u);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(rules[size_t(i)].shown, i < c.shown) << "cell " << i;
         // the answer caption shows in the mode's colour, the problem panel is drawn
         ASSERT_EQ(q.edits.size(), 1u);
         EXPECT_EQ(q.edits[0].name, "Label4(1)");

@@ -147,7 +147,7 @@ TEST(RatioEqual, EveryTypeGivesThreeCellsAndAsksOne) {
             EXPECT_EQ(e.caption(i), i == c.asked ? "" : std::to_string(c.cells[size_t(i)])) << i;
         }
         EXPECT_FALSE(e.shown(4));
-        EXPECT_FALSE(e.cell(4).spec.takesPart);
+        EXPECT_FALSE(e.cell(4).rule.takesPart);
     }
 }
 

@@ -212,9 +212,9 @@ TEST(ReduceQuestions, ExactTextsAndWhatShows) {
         for (const auto& n : c.shown) EXPECT_EQ(shownBy(q.edits, n), true) << n;
         for (const auto& n : c.hidden) EXPECT_EQ(shownBy(q.edits, n), false) << n;
         for (const auto& n : c.hintShown) EXPECT_EQ(shownBy(q.hintEdits, n), true) << n;
-        const auto specs = reduceCellSpecs(q);
-        ASSERT_EQ(specs.size(), 5u);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(specs[size_t(i)].shown, c.cellsShown[size_t(i)]) << "cell " << i;
+        const auto rules = reduceCellSpecs(q);
+        ASSERT_EQ(rules.size(), 5u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(rules[size_t(i)].shown, c.cellsShown[size_t(i)]) << "cell " << i;
         // the given numbers in the mode's colour
         for (const char* n : {"Label4(2)", "Label4(3)", "Label4(4)", "Label4(5)"}) {
             const auto& e = *std::find_if(q.edits.begin(), q.edits.end(), [&](const auto& x) { return x.name == n; });

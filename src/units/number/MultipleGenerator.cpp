@@ -145,7 +145,7 @@ Question multipleQuestion(RandomSource& rng, int mode) {
 std::vector<CellSpec> multipleCellSpecs(const Question& q) {
     const int mode = q.value("mode", -1);
     const int shown = q.value("cells", 0);
-    std::vector<CellSpec> specs;
+    std::vector<CellSpec> rules;
     for (int i = 0; i < kMultipleCells; ++i) {
         const int v = i < int(q.expectedCells.size()) ? q.expectedCells[size_t(i)] : kCellEmpty;
         CellSpec s = CellSpec::expect(v).show(i < shown);
@@ -157,9 +157,9 @@ std::vector<CellSpec> multipleCellSpecs(const Question& q) {
         } else if (i >= shown) {
             s.noPart(); // modes 2 and 5: one cell decides
         }
-        specs.push_back(s);
+        rules.push_back(s);
     }
-    return specs;
+    return rules;
 }
 
 } // namespace kap

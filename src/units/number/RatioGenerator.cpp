@@ -238,7 +238,7 @@ Question ratioQuestion(RandomSource& rng, int mode) {
 }
 
 std::vector<CellSpec> ratioCells(const Question& q, int mode) {
-    std::vector<CellSpec> specs;
+    std::vector<CellSpec> rules;
     auto at = [&](int i) { return size_t(i) < q.expectedCells.size() ? q.expectedCells[size_t(i)] : kCellEmpty; };
     const int asked = q.value("asked", -1);
     for (int i = 0; i < kRatioCells; ++i) {
@@ -261,9 +261,9 @@ std::vector<CellSpec> ratioCells(const Question& q, int mode) {
             if (i >= 2) c.noPart().hidden().painted(CellPaint::Never);
             break;
         }
-        specs.push_back(c);
+        rules.push_back(c);
     }
-    return specs;
+    return rules;
 }
 
 } // namespace kap

@@ -45,20 +45,20 @@ std::vector<CellSpec> cellsOfQuestion(DrillScreen& s) {
     const bool table = q.value("table") == 1;
     const int given = q.value("given", -1);
     auto at = [&](int i) { return i < int(q.expectedCells.size()) ? q.expectedCells[size_t(i)] : kCellEmpty; };
-    std::vector<CellSpec> specs;
+    std::vector<CellSpec> rules;
     for (int i = 0; i < kRow2; ++i)
-        specs.push_back(CellSpec::expect(at(i)).asGiven().fixed().painted(CellPaint::Never).restColour(kTableGiven).show(table));
+        rules.push_back(CellSpec::expect(at(i)).asGiven().fixed().painted(CellPaint::Never).restColour(kTableGiven).show(table));
     for (int i = kRow2; i < kProportionAnswer; ++i) {
         CellSpec c = CellSpec::expect(at(i)).show(table);
         if (mode == 2) c.asGiven().fixed().painted(CellPaint::Never).restColour(kTableGiven);
         else if (i == given) c.asGiven();
-        specs.push_back(c);
+        rules.push_back(c);
     }
     // the answer box: mode 2 only, keeps its tint
     CellSpec box = CellSpec::expect(at(kProportionAnswer)).fixed().painted(CellPaint::Never);
     box.restColour(backColour(s.control("Label5")));
-    specs.push_back(mode == 2 ? box : box.hidden());
-    return specs;
+    rules.push_back(mode == 2 ? box : box.hidden());
+    return rules;
 }
 
 CellSetup proportionCells() {

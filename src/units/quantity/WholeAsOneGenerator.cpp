@@ -246,14 +246,14 @@ Question wholeAsOneQuestion(RandomSource& rng, int mode) {
 
 std::vector<CellSpec> wholeAsOneCells(const Question& q, int mode) {
     auto at = [&](int i) { return size_t(i) < q.expectedCells.size() ? q.expectedCells[size_t(i)] : kCellEmpty; };
-    std::vector<CellSpec> specs;
+    std::vector<CellSpec> rules;
     const bool fraction = mode <= 2;
     for (int i = 0; i < kWholeCells; ++i) {
         CellSpec c = CellSpec::expect(at(i));
         if ((i == kWholeMinutes) == fraction) c.noPart().hidden().painted(CellPaint::Never);
-        specs.push_back(c);
+        rules.push_back(c);
     }
-    return specs;
+    return rules;
 }
 
 } // namespace kap
