@@ -53,4 +53,33 @@ void cellScreen(LayoutTable& t, const UnitDefinition& u) {
                     QRect(10560, 1200, 1080, 1092));
 }
 
+UnitDefinition cellUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
+    UnitDefinition d;
+    d.form = form;
+    d.title = title;
+    d.modeButtons = int(modeCaptions.size());
+    for (int i = 0; i < int(modeCaptions.size()); ++i)
+        if (!modeCaptions[size_t(i)].isEmpty()) d.shownModes.push_back(i);
+    d.gridColumns = d.shownModes;
+    d.modeCaptions = std::move(modeCaptions);
+    d.randomLo = 0;
+    d.randomHi = int(d.shownModes.size()) - 1;
+    d.T = 2800;
+    d.B = 25000;
+    d.randomTint = false;
+    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
+    d.hintButton = "Command15";
+    d.retryButton = "Command8";
+    d.answerBox = "";
+    d.questionFrame = "Shape4";
+    d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)"};
+    d.hintLines = {"Label5(0)", "Label5(1)", "Label5(2)", "Label5(3)"};
+    d.explanationLines = {};
+    d.gridCell = [](int r, int i) {
+        static const char* rows[] = {"Text3", "Text4", "Text5"};
+        return QString("%1(%2)").arg(rows[r]).arg(i);
+    };
+    return d;
+}
+
 } // namespace kap::cellkit

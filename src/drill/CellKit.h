@@ -50,4 +50,11 @@ void cellRows(LayoutTable& t, const QString& prefix, int first, const std::vecto
 // banner, menu and help pictures, verdict mark.
 void cellScreen(LayoutTable& t, const UnitDefinition& u);
 
+// A unit answered in cells: the modes whose captions are not empty shown
+// (random mode draws them all), the cell screens' buttons (hint Command15,
+// retry Command8), no answer box, question lines Label4(0..2), hint lines
+// Label5(0..3), no explanation, the grid Text3/Text4/Text5(i), pointer
+// thresholds 2800 / 25000, random mode leaving the answer colours alone.
+UnitDefinition cellUnit(int form, const QString& title, std::vector<QString> modeCaptions);
+
 } // namespace kap::cellkit

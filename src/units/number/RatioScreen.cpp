@@ -76,30 +76,7 @@ void ratioHint(DrillScreen& s) {
 }
 
 UnitDefinition makeRatio() {
-    UnitDefinition d;
-    d.form = 10;
-    d.title = "比";
-    d.modeButtons = 6;
-    d.shownModes = {0, 1, 2, 3, 4};
-    d.modeCaptions = {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""};
-    d.gridColumns = {0, 1, 2, 3, 4};
-    d.randomLo = 0;
-    d.randomHi = 4;
-    d.T = 2800;
-    d.B = 25000;
-    d.randomTint = false;
-    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "";
-    d.questionFrame = "Shape4";
-    d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)"};
-    d.hintLines = {"Label5(0)", "Label5(1)", "Label5(2)", "Label5(3)"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
+    UnitDefinition d = cellkit::cellUnit(10, "比", {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
     d.entry = cellEntry(ratioCellSetup());
     d.hooks.hint = ratioHint;
     d.generate = [](RandomSource& rng, int mode) { return ratioQuestion(rng, mode); };

@@ -66,30 +66,7 @@ void wholeHint(DrillScreen& s) {
 }
 
 UnitDefinition makeWholeAsOne() {
-    UnitDefinition d;
-    d.form = 14;
-    d.title = "全体を１と考える";
-    d.modeButtons = 6;
-    d.shownModes = {0, 1, 2, 3, 4};
-    d.modeCaptions = {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""};
-    d.gridColumns = {0, 1, 2, 3, 4};
-    d.randomLo = 0;
-    d.randomHi = 4;
-    d.T = 2800;
-    d.B = 25000;
-    d.randomTint = false;
-    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "";
-    d.questionFrame = "Shape4";
-    d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)"};
-    d.hintLines = {"Label5(0)", "Label5(1)", "Label5(2)", "Label5(3)"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
+    UnitDefinition d = cellkit::cellUnit(14, "全体を１と考える", {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
     d.entry = cellEntry(wholeCellSetup());
     d.hooks.hint = wholeHint;
     d.generate = [](RandomSource& rng, int mode) { return wholeAsOneQuestion(rng, mode); };
