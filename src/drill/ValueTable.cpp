@@ -105,6 +105,20 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
              .caption("");
 }
 
+UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
+    UnitDefinition d = cellkit::cellUnit(form, title, std::move(modeCaptions));
+    d.T = 3200;
+    d.B = 23000;
+    d.randomTint = true;
+    d.indicator = "Shape5";
+    d.answerBox = "Label5";
+    d.questionFrame = "Shape6";
+    d.scorePanel = "Shape7";
+    d.hintLines = {"Label6(0)", "Label6(1)", "Label6(2)"};
+    titleOverModeRow(d);
+    return d;
+}
+
 void titleOverModeRow(UnitDefinition& d) {
     d.hooks.modeBar = [](DrillScreen& s, bool shown) {
         for (const char* n : {"Label51", "Label52", "Label53"}) s.setShown(n, !shown);

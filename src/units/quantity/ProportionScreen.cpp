@@ -149,35 +149,12 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeProportion() {
-    UnitDefinition d;
-    d.form = 17;
-    d.title = "比例";
-    d.modeButtons = 3;
-    d.shownModes = {0, 1, 2};
-    d.modeCaptions = {"比例の表", "比例の考え方", "比例？"};
+    UnitDefinition d = valueTableUnit(17, "比例", {"比例の表", "比例の考え方", "比例？"});
     d.gridCaptions = {"表", "考え方", "比例？"};
-    d.randomLo = 0;
-    d.randomHi = 2;
-    d.T = 3200;
-    d.B = 23000;
-    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0};
-    d.indicator = "Shape5";
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "Label5";
-    d.questionFrame = "Shape6";
-    d.scorePanel = "Shape7";
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)"};
-    d.hintLines = {"Label6(0)", "Label6(1)", "Label6(2)"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
     d.entry = cellEntry(proportionCells());
     d.hooks.begin = begin;
     d.hooks.hint = hint;
-    titleOverModeRow(d);
     d.generate = [](RandomSource& rng, int mode) { return proportionQuestion(rng, mode); };
     d.layout = proportionLayout;
     return d;

@@ -120,36 +120,14 @@ LayoutTable changeLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeTableOfChange() {
-    UnitDefinition d;
-    d.form = 16;
-    d.title = "変わり方の表";
-    d.modeButtons = 3;
-    d.shownModes = {0, 1, 2};
-    d.modeCaptions = {"表作り", "変わり方のきまり　１", "変わり方のきまり　２"};
+    UnitDefinition d = valueTableUnit(16, "変わり方の表", {"表作り", "変わり方のきまり　１", "変わり方のきまり　２"});
     d.gridCaptions = {"表作り", "１", "２"};
     d.randomLo = 1; // random mode never draws "表作り"
-    d.randomHi = 2;
-    d.T = 3200;
-    d.B = 23000;
-    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0};
-    d.indicator = "Shape5";
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "Label5";
-    d.questionFrame = "Shape6";
-    d.scorePanel = "Shape7";
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)", "Label4(4)"};
-    d.hintLines = {"Label6(0)", "Label6(1)", "Label6(2)"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
     d.entry = cellEntry(changeCells());
     d.hooks.begin = begin;
     d.hooks.hint = hint;
     d.hooks.right = right;
-    titleOverModeRow(d);
     d.generate = [](RandomSource& rng, int mode) { return tableOfChangeQuestion(rng, mode); };
     d.layout = changeLayout;
     return d;
