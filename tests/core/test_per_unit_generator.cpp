@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/DrawRanges.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -19,14 +21,11 @@ using kap::ScriptedRandom;
 
 namespace {
 
+using kaptest::RangeCase;
+using kaptest::script;
+
 const char* const kLines[8] = {"Label3",   "Label6",   "Label7", "Text1(0)",
                                "Text1(1)", "Text1(2)", "Text3",  "Text9"};
-
-ScriptedRandom script(const std::vector<int>& values) {
-    ScriptedRandom rng;
-    for (int v : values) rng.push(v);
-    return rng;
-}
 
 // "0.125" -> 125; nullopt unless digits with at most three decimals.
 std::optional<long long> parseMilli(const std::string& s) {
@@ -331,13 +330,6 @@ TEST(PerUnitExact, AllFourValuePairsOfEveryShopShape) {
 // ---------------------------------------------------------------------------
 // Ranges, in the order drawn.
 
-struct RangeCase {
-    int mode;
-    int kind;
-    int kindHi;
-    std::vector<std::pair<int, int>> ranges; // after the kind
-};
-
 const std::vector<RangeCase>& rangeCases() {
     static const std::vector<RangeCase> cases = {
         {0, 1, 6, {{5, 15}, {50, 150}}}, {0, 2, 6, {{5, 15}, {50, 150}}}, {0, 3, 6, {{1, 6}, {3, 20}}},
@@ -349,47 +341,9 @@ const std::vector<RangeCase>& rangeCases() {
     return cases;
 }
 
-TEST(PerUnitRanges, BothEndsAcceptedAndNothingBeyond) {
-    for (const RangeCase& r : rangeCases()) {
-        SCOPED_TRACE("mode " + std::to_string(r.mode) + " kind " + std::to_string(r.kind));
-        std::vector<int> lows = {r.kind}, highs = {r.kind};
-        for (auto [lo, hi] : r.ranges) {
-            lows.push_back(lo);
-            highs.push_back(hi);
-        }
-        for (const auto& draws : {lows, highs}) {
-            ScriptedRandom rng = script(draws);
-            Question q;
-            EXPECT_NO_THROW(q = perUnitQuestion(rng, r.mode));
-            EXPECT_TRUE(rng.empty());
-            EXPECT_EQ(q.kind, r.kind);
-        }
-        for (size_t i = 0; i < r.ranges.size(); ++i) {
-            std::vector<int> below = lows, above = lows;
-            below[i + 1] = r.ranges[i].first - 1;
-            above[i + 1] = r.ranges[i].second + 1;
-            ScriptedRandom low = script(below), high = script(above);
-            EXPECT_THROW(perUnitQuestion(low, r.mode), std::logic_error) << "draw " << i;
-            EXPECT_THROW(perUnitQuestion(high, r.mode), std::logic_error) << "draw " << i;
-        }
-        std::vector<int> badKind = lows;
-        badKind[0] = r.kindHi + 1;
-        ScriptedRandom bad = script(badKind);
-        EXPECT_THROW(perUnitQuestion(bad, r.mode), std::logic_error);
-    }
-}
+TEST(PerUnitRanges, BothEndsAcceptedAndNothingBeyond) { kaptest::checkDrawRanges(perUnitQuestion, rangeCases()); }
 
-TEST(PerUnitRanges, UnknownModeGivesEmptyQuestionWithoutDrawing) {
-    for (int mode : {-1, 3, 99}) {
-        ScriptedRandom none; // any draw would throw
-        Question q;
-        ASSERT_NO_THROW(q = perUnitQuestion(none, mode)) << mode;
-        EXPECT_EQ(q.expected, 0) << mode;
-        EXPECT_FALSE(q.expectedMilli.has_value()) << mode;
-        EXPECT_EQ(q.kind, 0) << mode;
-        EXPECT_TRUE(q.texts.empty()) << mode;
-    }
-}
+TEST(PerUnitRanges, UnknownModeGivesEmptyQuestionWithoutDrawing) { kaptest::checkUnknownModes(perUnitQuestion, {-1, 3, 99}); }
 
 // ---------------------------------------------------------------------------
 // Many real draws.
