@@ -7,9 +7,11 @@ cd "$(dirname "$0")/.."
 stamp=build/.program-built
 if [ ! -x build/bin/kaperon6 ] || [ ! -f "$stamp" ] ||
    [ -n "$(find CMakeLists.txt src tools data -newer "$stamp" -print -quit)" ]; then
-    # a change made while building is seen by the next start
-    touch build/.program-building 2>/dev/null || true
+    # The stamp is taken before building, so a change made while building is
+    # seen by the next start; it becomes the "built" stamp only after success.
+    mkdir -p build
+    touch build/.program-building
     ./scripts/build.sh program
-    mv build/.program-building "$stamp"
+    mv -f build/.program-building "$stamp"
 fi
 exec ./build/bin/kaperon6 "$@"
