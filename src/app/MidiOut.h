@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kap {
@@ -47,12 +48,12 @@ private:
     bool open_ = false;
 };
 
-// The real output: an embedded FluidSynth with the General MIDI SoundFont,
-// played through PulseAudio or ALSA. When neither works, or the SoundFont is
-// missing, it plays nothing and says nothing. The synth is loaded on a worker
+// The real output: an embedded FluidSynth with the given SoundFont (see
+// chimeSoundFont()), played through PulseAudio or ALSA. When neither works,
+// or the SoundFont is missing, it plays nothing and says nothing. The synth is loaded on a worker
 // thread started by prepare() (the program calls it once its first screen is
 // painted) or by the first open().
-std::unique_ptr<MidiOut> makeSynthMidiOut();
+std::unique_ptr<MidiOut> makeSynthMidiOut(const std::string& soundFont);
 
 // The chime: note on (key 60 + n, velocity 127), the note length, note on
 // with velocity 0. The wait blocks the calling thread, so presses made

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ namespace kap {
 // The General MIDI SoundFont the synth loads.
 inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 inline constexpr int kSynthSampleRate = 44100;
+
+// The chime's own SoundFont (the one preset it plays, made at build time from
+// the full one) below the program's asset folder.
+inline constexpr const char* kChimeSoundFont = "sound/chime.sf2";
+
+// The SoundFont to play the chime with: the chime's own one under `assets`,
+// or the full one when that is missing; empty when neither is there.
+std::string chimeSoundFont(const std::filesystem::path& assets,
+                           const std::string& fullSoundFont = kSoundFontPath);
 
 // One MIDI short message (status | data1 << 8 | data2 << 16) at a time in
 // seconds from the start of an offline rendering.

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // The chime output: an embedded FluidSynth playing the General MIDI SoundFont
 // through PulseAudio or, failing that, ALSA.
@@ -108,7 +109,7 @@ SynthPair newLoadedSynth(const std::string& soundFont, int sampleRate) {
 
 class SynthMidiOut : public MidiOut {
 public:
-    SynthMidiOut() = default;
+    explicit SynthMidiOut(std::string soundFont) : soundFont_(std::move(soundFont)) {}
 
     // Starts loading the synth on the worker thread; open() does it too.
     void prepare() override {
@@ -153,7 +154,7 @@ public:
 private:
     // Runs on the worker thread; touches only the members below until ready_.
     void build() {
-        SynthPair p = newLoadedSynth(kSoundFontPath, kSynthSampleRate);
+        SynthPair p = newLoadedSynth(soundFont_, kSynthSampleRate);
         fluid_audio_driver_t* driver = nullptr;
         if (p.synth) {
             for (const char* name : {"pulseaudio", "alsa"}) {
@@ -182,6 +183,7 @@ private:
         readyFast_ = true; // only the owning thread reads this
     }
 
+    const std::string soundFont_;
     std::thread worker_;
     bool started_ = false;   // owner thread only
     std::mutex mutex_;
@@ -213,10 +215,16 @@ void quietenSoundLibraries() {
     });
 }
 
-std::unique_ptr<MidiOut> makeSynthMidiOut() {
+std::string chimeSoundFont(const std::filesystem::path& assets, const std::string& fullSoundFont) {
+    const std::string own = (assets / kChimeSoundFont).string();
+    if (fileExists(own)) return own;
+    return fileExists(fullSoundFont) ? fullSoundFont : std::string();
+}
+
+std::unique_ptr<MidiOut> makeSynthMidiOut(const std::string& soundFont) {
     quietenSoundLibraries();
-    if (!fileExists(kSoundFontPath)) return std::make_unique<SilentMidiOut>();
-    return std::make_unique<SynthMidiOut>();
+    if (!fileExists(soundFont)) return std::make_unique<SilentMidiOut>();
+    return std::make_unique<SynthMidiOut>(soundFont);
 }
 
 std::vector<float> renderOffline(const std::vector<TimedMidiMsg>& msgs, double seconds, int sampleRate,

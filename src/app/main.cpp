@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
+#include "app/Synth.h"
 #include "core/Options.h"
 #include "core/Workdir.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "kaperon6";
     kap::setProgramIcon(assets);
-    kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut());
+    kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut(kap::chimeSoundFont(assets)));
     if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error
     FirstFrameReport firstFrame(app);
     if (reportFirstFrame) app.screenShown = [&firstFrame](QWidget* w) { firstFrame.watch(w); };

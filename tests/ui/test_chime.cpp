@@ -4,8 +4,12 @@
 #include "app/MidiOut.h"
 #include "app/Synth.h"
 
+#include <fluidsynth.h>
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -128,6 +132,39 @@ constexpr int kRate = 44100;
 
 bool haveSoundFont() { return QFile::exists(QString::fromUtf8(kSoundFontPath)); }
 
+// The chime's own SoundFont as the build made it.
+const std::string kOwnSoundFont = std::string(KAP_ASSET_DIR) + "/" + kChimeSoundFont;
+bool haveOwnSoundFont() { return QFile::exists(QString::fromStdString(kOwnSoundFont)); }
+
+// The bank:program of every preset the SoundFont holds, read by FluidSynth.
+std::vector<std::pair<int, int>> presetsIn(const std::string& path) {
+    std::vector<std::pair<int, int>> out;
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    const int id = fluid_synth_sfload(synth, path.c_str(), 0);
+    if (fluid_sfont_t* sf = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(synth, id)) {
+        fluid_sfont_iteration_start(sf);
+        while (fluid_preset_t* p = fluid_sfont_iteration_next(sf))
+            out.push_back({fluid_preset_get_banknum(p), fluid_preset_get_num(p)});
+    }
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return out;
+}
+
+// The three notes the chimes play, each note 180 ms as the program plays them.
+std::vector<TimedMidiMsg> chimeNotes() {
+    RecordingMidiOut rec;
+    rec.open();
+    ChimePlayer player(rec, 0ms);
+    player.chime(24);
+    player.chime(20);
+    player.chime(4);
+    std::vector<TimedMidiMsg> events;
+    for (size_t i = 0; i < rec.messages.size(); ++i) events.push_back({0.18 * double((i + 1) / 2), rec.messages[i]});
+    return events;
+}
+
 } // namespace
 
 class TestChime : public QObject {
@@ -142,6 +179,11 @@ private Q_SLOTS:
     void correctAnswerChimeRendersCleanly();
     void noteEnds_data();
     void noteEnds();
+    void ownSoundFontHoldsOnlyTheChimePreset();
+    void ownSoundFontSoundsLikeTheFullOne_data();
+    void ownSoundFontSoundsLikeTheFullOne();
+    void soundFontChosen_data();
+    void soundFontChosen();
     void realOutputOpensClosesReopensSilently();
     void realOutputDestroyedAtOnce();
 };
@@ -255,13 +297,83 @@ void TestChime::noteEnds() {
         QVERIFY2(after > 0.05 * sounding, detail.constData());
 }
 
+// Made at build time: bank 0 program 0 and nothing else, a small part of the
+// full SoundFont.
+void TestChime::ownSoundFontHoldsOnlyTheChimePreset() {
+    if (!haveOwnSoundFont()) QSKIP("the chime's SoundFont was not made (no full SoundFont at build time)");
+    QCOMPARE(presetsIn(kOwnSoundFont), (std::vector<std::pair<int, int>>{{0, 0}}));
+    QVERIFY(presetsIn(kSoundFontPath).size() > 100);
+    const qint64 size = QFileInfo(QString::fromStdString(kOwnSoundFont)).size();
+    QVERIFY2(size > 0 && size < 300 * 1024, qPrintable(QString::number(size)));
+    QVERIFY(QFile::exists(QString::fromStdString(kOwnSoundFont + ".copyright")));
+}
+
+// The chime's notes rendered offline with either SoundFont: the same peak and
+// loudness, note by note.
+void TestChime::ownSoundFontSoundsLikeTheFullOne_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("C6, first correct note") << 0.0 << 0.18;
+    QTest::newRow("G#5, second correct note") << 0.18 << 0.36;
+    QTest::newRow("E4, wrong answer, and its release") << 0.36 << 1.5;
+}
+
+void TestChime::ownSoundFontSoundsLikeTheFullOne() {
+    if (!haveOwnSoundFont()) QSKIP("the chime's SoundFont was not made (no full SoundFont at build time)");
+    QFETCH(double, from);
+    QFETCH(double, to);
+    const std::vector<float> full = renderOffline(chimeNotes(), 1.5, kRate, kSoundFontPath);
+    const std::vector<float> own = renderOffline(chimeNotes(), 1.5, kRate, kOwnSoundFont);
+    QCOMPARE(own.size(), full.size());
+    auto part = [&](const std::vector<float>& s) {
+        return std::vector<float>(s.begin() + long(from * kRate), s.begin() + long(std::min(to * kRate, double(s.size()))));
+    };
+    const double peakFull = peak(part(full)), peakOwn = peak(part(own));
+    const double rmsFull = rms(full, kRate, from, to), rmsOwn = rms(own, kRate, from, to);
+    QVERIFY2(rmsFull > 0.01, qPrintable(QString::number(rmsFull)));
+    const QByteArray detail =
+        QStringLiteral("peak %1 / %2, rms %3 / %4").arg(peakOwn).arg(peakFull).arg(rmsOwn).arg(rmsFull).toUtf8();
+    QVERIFY2(std::fabs(peakOwn - peakFull) <= 1e-5 * peakFull, detail.constData());
+    QVERIFY2(std::fabs(rmsOwn - rmsFull) <= 1e-5 * rmsFull, detail.constData());
+}
+
+// The program plays its own SoundFont when the build made it and the full one
+// when it is missing.
+void TestChime::soundFontChosen_data() {
+    QTest::addColumn<bool>("ownThere");
+    QTest::addColumn<bool>("fullThere");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("both: the chime's own") << true << true << "own";
+    QTest::newRow("own missing: the full one") << false << true << "full";
+    QTest::newRow("only the own one") << true << false << "own";
+    QTest::newRow("neither: none") << false << false << "";
+}
+
+void TestChime::soundFontChosen() {
+    QFETCH(bool, ownThere);
+    QFETCH(bool, fullThere);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString assets = dir.filePath("share/kaperon6"), full = dir.filePath("full.sf2");
+    QVERIFY(QDir().mkpath(assets + "/sound"));
+    auto touch = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    if (ownThere) QVERIFY(touch(assets + "/sound/chime.sf2"));
+    if (fullThere) QVERIFY(touch(full));
+    const QString want = chosen == "own" ? assets + "/sound/chime.sf2" : chosen == "full" ? full : QString();
+    QCOMPARE(QString::fromStdString(chimeSoundFont(assets.toStdString(), full.toStdString())), want);
+}
+
 // The unit screens open the output on entry and close it when the pupil
 // goes back to the menu, any number of times. Whether or not a sound device
 // is present, none of this may crash or write anything on stderr.
 void TestChime::realOutputOpensClosesReopensSilently() {
     StderrCapture capture;
     {
-        std::unique_ptr<MidiOut> out = makeSynthMidiOut();
+        std::unique_ptr<MidiOut> out = makeSynthMidiOut(kSoundFontPath);
         QVERIFY(out);
         QVERIFY(!out->isOpen());
         ChimePlayer player(*out, 30ms);
@@ -289,7 +401,7 @@ void TestChime::realOutputOpensClosesReopensSilently() {
 void TestChime::realOutputDestroyedAtOnce() {
     StderrCapture capture;
     for (int i = 0; i < 3; ++i) {
-        std::unique_ptr<MidiOut> out = makeSynthMidiOut();
+        std::unique_ptr<MidiOut> out = makeSynthMidiOut(kSoundFontPath);
         QVERIFY(!out->isOpen());
     }
     const QByteArray err = capture.finish();
