@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 #include <iostream>
 
 #include "app/MessageBoxes.h"
@@ -124,22 +123,6 @@ void App::switchTo(QWidget* w) {
         old->deleteLater();
     }
     if (screenShown && w) screenShown(w);
-    if (w && !firstScreen_ && !firstPainted_) {
-        firstScreen_ = w;
-        w->installEventFilter(this);
-    }
-}
-
-bool App::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == firstScreen_ && e->type() == QEvent::Paint) {
-        // the first screen is on its way to the window: now the synth may
-        // load without delaying it
-        firstScreen_->removeEventFilter(this);
-        firstScreen_ = nullptr;
-        firstPainted_ = true;
-        QTimer::singleShot(0, this, [this] { midi_->prepare(); });
-    }
-    return QObject::eventFilter(watched, e);
 }
 
 void App::start() { showRecords(); }

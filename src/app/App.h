@@ -90,9 +90,6 @@ public:
     // Called whenever a new screen becomes current (tests, benchmark).
     std::function<void(QWidget*)> screenShown;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void switchTo(QWidget* w);
     Workdir wd_;
@@ -106,8 +103,6 @@ private:
     bool ending_ = false;
     bool saveOwed_ = false;
     std::unique_ptr<RecordLock> recordLock_;
-    QPointer<QWidget> firstScreen_; // until it is painted: then the synth may load
-    bool firstPainted_ = false;
 };
 
 } // namespace kap

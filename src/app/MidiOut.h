@@ -14,6 +14,8 @@ public:
     virtual ~MidiOut() = default;
     // Lets a slow output get ready in the background before it is opened.
     virtual void prepare() {}
+    // Waits until a slow output is ready (starting it if need be).
+    virtual void waitReady() {}
     virtual void open() = 0;
     virtual void shortMsg(uint32_t msg) = 0;
     virtual void close() = 0;
@@ -50,10 +52,13 @@ private:
 
 // The real output: an embedded FluidSynth with the given SoundFont (see
 // chimeSoundFont()), played through PulseAudio or ALSA. When neither works,
-// or the SoundFont is missing, it plays nothing and says nothing. The synth is loaded on a worker
-// thread started by prepare() (the program calls it once its first screen is
-// painted) or by the first open().
-std::unique_ptr<MidiOut> makeSynthMidiOut(const std::string& soundFont);
+// or the SoundFont is missing, it plays nothing and says nothing. FluidSynth
+// (`library`, by default kFluidSynthLibrary) is loaded at run time, with the
+// synth and the SoundFont, on a worker thread started by prepare() or by the
+// first open() (a unit screen opening); nothing waits for it until the first
+// message. When the library is missing the output stays silent.
+std::unique_ptr<MidiOut> makeSynthMidiOut(const std::string& soundFont,
+                                          const std::string& library = "libfluidsynth.so.3");
 
 // The chime: note on (key 60 + n, velocity 127), the note length, note on
 // with velocity 0. The wait blocks the calling thread, so presses made

@@ -14,6 +14,9 @@ namespace kap {
 inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 inline constexpr int kSynthSampleRate = 44100;
 
+// FluidSynth's library, loaded at run time on the synth's worker thread.
+inline constexpr const char* kFluidSynthLibrary = "libfluidsynth.so.3";
+
 // The chime's own SoundFont (the one preset it plays, made at build time from
 // the full one) below the program's asset folder.
 inline constexpr const char* kChimeSoundFont = "sound/chime.sf2";
@@ -42,8 +45,9 @@ std::vector<float> renderOffline(const std::vector<TimedMidiMsg>& msgs, double s
 std::vector<float> renderNoteOffline(int key, int velocity, double seconds, int sampleRate,
                                      const std::string& soundFont = kSoundFontPath);
 
-// Makes FluidSynth, ALSA and JACK keep quiet on stderr; idempotent. Done by
-// makeSynthMidiOut() and the offline renderer themselves.
+// Keeps JACK from starting a server of its own; idempotent. Done by
+// makeSynthMidiOut() and the offline renderer themselves. FluidSynth and ALSA
+// are told to keep quiet on stderr where FluidSynth is loaded.
 void quietenSoundLibraries();
 
 } // namespace kap

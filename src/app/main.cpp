@@ -18,8 +18,8 @@ namespace {
 // --first-frame (for the start-up benchmark): prints "first-frame" once the
 // first screen has been painted into its window, which happens only after
 // the window system has exposed it (a repaint() right after show() paints
-// nothing yet); then waits for the chime's synth, prepared on a worker
-// thread, prints "synth-ready" and quits.
+// nothing yet); then loads the chime's synth on its worker thread as the
+// first unit opened would, waits for it, prints "synth-ready" and quits.
 class FirstFrameReport : public QObject {
 public:
     explicit FirstFrameReport(kap::App& app) : app_(app) {}
@@ -39,8 +39,8 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 std::printf("first-frame\n");
                 std::fflush(stdout);
-                app_.midi().open(); // waits for the synth
-                app_.midi().close();
+                app_.midi().waitReady(); // loads the synth as a unit opening does
+
                 std::printf("synth-ready\n");
                 std::fflush(stdout);
                 QApplication::exit(0);

@@ -186,6 +186,7 @@ private Q_SLOTS:
     void soundFontChosen();
     void realOutputOpensClosesReopensSilently();
     void realOutputDestroyedAtOnce();
+    void realOutputWithoutTheLibraryIsSilent();
 };
 
 void TestChime::messages_data() {
@@ -403,6 +404,27 @@ void TestChime::realOutputDestroyedAtOnce() {
     for (int i = 0; i < 3; ++i) {
         std::unique_ptr<MidiOut> out = makeSynthMidiOut(kSoundFontPath);
         QVERIFY(!out->isOpen());
+    }
+    const QByteArray err = capture.finish();
+    QVERIFY2(err.isEmpty(), err.constData());
+}
+
+// FluidSynth's library missing: the output opens and closes as ever, plays
+// nothing and says nothing.
+void TestChime::realOutputWithoutTheLibraryIsSilent() {
+    StderrCapture capture;
+    {
+        std::unique_ptr<MidiOut> out = makeSynthMidiOut(kSoundFontPath, "libkaperon-no-such-synth.so.3");
+        ChimePlayer player(*out, 0ms);
+        for (int round = 0; round < 2; ++round) {
+            out->open();
+            QVERIFY(out->isOpen());
+            player.chime(24);
+            out->waitReady();
+            player.chime(4);
+            out->close();
+            QVERIFY(!out->isOpen());
+        }
     }
     const QByteArray err = capture.finish();
     QVERIFY2(err.isEmpty(), err.constData());

@@ -1,0 +1,100 @@
+// The real chime output in the program: FluidSynth is loaded at run time, and
+// only once a unit opens; the first answer's chime reaches the synth.
+// This program is not linked with FluidSynth, so whether the library is in
+// the process tells what the program loaded.
+#include <QTest>
+
+#include <dlfcn.h>
+
+#include "app/MidiOut.h"
+#include "app/Synth.h"
+#include "drill/DrillScreen.h"
+#include "support/TestApp.h"
+
+using namespace kaptest;
+
+namespace {
+
+bool fluidSynthLoaded() {
+    void* lib = ::dlopen(kap::kFluidSynthLibrary, RTLD_NOW | RTLD_NOLOAD);
+    if (lib) ::dlclose(lib);
+    return lib != nullptr;
+}
+
+// Passes everything on to the real output and keeps what it was sent while
+// the output was open.
+class ForwardingMidiOut : public kap::MidiOut {
+public:
+    explicit ForwardingMidiOut(std::unique_ptr<kap::MidiOut> real) : real_(std::move(real)) {}
+    void prepare() override { real_->prepare(); }
+    void waitReady() override { real_->waitReady(); }
+    void open() override { real_->open(); }
+    void shortMsg(uint32_t msg) override {
+        if (real_->isOpen()) sent.push_back(msg);
+        real_->shortMsg(msg);
+    }
+    void close() override { real_->close(); }
+    bool isOpen() const override { return real_->isOpen(); }
+    std::vector<uint32_t> sent;
+
+private:
+    std::unique_ptr<kap::MidiOut> real_;
+};
+
+} // namespace
+
+class TestSynthLoading : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadedWhenTheFirstUnitOpens();
+};
+
+void TestSynthLoading::loadedWhenTheFirstUnitOpens() {
+    const std::string soundFont = kap::chimeSoundFont(TestApp::assetDir());
+    if (soundFont.empty()) QSKIP("no SoundFont installed");
+    QVERIFY(!fluidSynthLoaded());
+
+    TestApp t;
+    auto fwd = std::make_unique<ForwardingMidiOut>(kap::makeSynthMidiOut(soundFont));
+    ForwardingMidiOut* out = fwd.get();
+    auto rng = std::make_unique<kap::ScriptedRandom>();
+    kap::ScriptedRandom* draws = rng.get();
+    kap::App app(t.workdir(), std::move(rng), std::move(fwd));
+    app.chime().setNoteLength(std::chrono::milliseconds(0));
+    app.state().RecordMode = 1;
+
+    // the records screen and the menu: painted, and no synth
+    for (auto show : {&kap::App::showRecords, &kap::App::showMenu}) {
+        (app.*show)();
+        QVERIFY(QTest::qWaitForWindowExposed(app.current()));
+        QTest::qWait(50);
+        QVERIFY(!fluidSynthLoaded());
+    }
+
+    // a unit opens: the output opens at once, the synth loads behind it
+    draws->push({1, 1}); // the two character-frame draws of the opening
+    app.openUnit(12);
+    QVERIFY(out->isOpen());
+    QVERIFY(QTest::qWaitForWindowExposed(app.current()));
+    QTRY_VERIFY_WITH_TIMEOUT(fluidSynthLoaded(), 5000);
+
+    // the first answer (wrong: 120 km in 3 hours is not 7 km/h) chimes
+    auto* s = app.current();
+    draws->push({1, 1, 40, 3});
+    QVERIFY(click(s, "Command1"));
+    QVERIFY(click(s, "Command4(7)"));
+    QVERIFY(click(s, "Command13"));
+    QCOMPARE(textOf(s, "Text2"), QString("×"));
+    QCOMPARE(out->sent, (std::vector<uint32_t>{0x007F4090, 0x00004090}));
+
+    // back to the menu: closed, and open again with the next unit
+    app.leaveUnit(qobject_cast<kap::DrillScreen*>(s));
+    QVERIFY(!out->isOpen());
+    draws->push({1, 1});
+    app.openUnit(12);
+    QVERIFY(out->isOpen());
+}
+
+QTEST_MAIN(TestSynthLoading)
+#include "test_synth_loading.moc"
