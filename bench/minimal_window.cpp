@@ -1,15 +1,35 @@
-// The yardstick for kaperon6's start-up: the smallest Qt Widgets program
-// that shows a window of the same size and reports its first frame the way
-// `kaperon6 --first-frame` does: "first-frame" on standard output once the
-// window has been painted (after the window system exposed it), then it
-// quits.
+// The yardsticks for kaperon6's start-up: the smallest Qt Widgets program
+// that shows a window of the same size, bare or (--japanese) with one line of
+// Japanese text in the font the program draws its texts in, and reports its
+// first frame the way `kaperon6 --first-frame` does: a "first-frame" line on
+// standard output once the window has been painted (after the window system
+// exposed it), with the main thread's processor time and the peak resident
+// set size so far; then it quits.
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
 
 namespace {
+
+// "first-frame main_cpu_ms=C hwm_kb=R", as kaperon6 prints it.
+void printFirstFrame() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    long hwm = -1;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) hwm = std::stol(line.substr(6));
+    std::printf("first-frame main_cpu_ms=%.2f hwm_kb=%ld\n", double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6, hwm);
+    std::fflush(stdout);
+}
 
 class FirstFrameReport : public QObject {
 protected:
@@ -17,8 +37,7 @@ protected:
         if (e->type() == QEvent::Paint && !reported_) {
             reported_ = true;
             QTimer::singleShot(0, this, [] {
-                std::printf("first-frame\n");
-                std::fflush(stdout);
+                printFirstFrame();
                 QApplication::exit(0);
             });
         }
@@ -32,11 +51,20 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool japanese = argc > 1 && std::strcmp(argv[1], "--japanese") == 0;
     QApplication app(argc, argv);
     FirstFrameReport report;
     QWidget w;
     w.setWindowTitle("minimal");
     w.setFixedSize(805, 562);
+    if (japanese) {
+        // the family name and size kaperon6's screens ask for
+        QFont f(QString::fromUtf8("ＭＳ ゴシック"));
+        f.setPixelSize(16); // 12 pt, as on the records screen
+        auto* label = new QLabel(QString::fromUtf8("算数のドリル　小学６年生"), &w);
+        label->setFont(f);
+        label->move(40, 40);
+    }
     w.installEventFilter(&report);
     w.show();
     return app.exec();

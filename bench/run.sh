@@ -126,13 +126,59 @@ for s in open/records open/menu open/usage open/speed speed/cycle speed/next spe
 done
 echo
 
+# every unit screen: opened and its question cycle, wall-clock with the
+# processor time in brackets, both layouts
+unit_cell() { # name -> "1.23 ms (1.05)" with a mark when over the bound
+    local m c
+    m=$(fig "$1" 2); c=$(fig "$1" 5)
+    [ -z "$m" ] && { echo "n/a"; return; }
+    [ "$m" = error ] && { echo "error"; return; }
+    awk -v m="$m" -v c="$c" -v b="$2" -v bc="$3" 'BEGIN {
+        mark = (b != "" && (m > b || (bc != "" && c > bc))) ? " ✗" : ""
+        printf "%.2f ms (%.2f)%s", m, c, mark }'
+}
+echo "Every unit screen, in-process as above: opened (wall-clock, processor time in brackets) and"
+echo "its question cycle (next press + check press with the right answer). ✗: over 1.5 ms"
+echo "wall-clock or 1.0 ms processor time for a cycle."
+echo
+echo "| unit | screen | opened 800×600 | opened 1024×768 | cycle 800×600 | cycle 1024×768 |"
+echo "|---|---|---|---|---|---|"
+while read -r name form title; do
+    echo "| $title | \`Form$form\` | $(unit_cell "open/$name/800x600") | $(unit_cell "open/$name/1024x768") |" \
+         "$(unit_cell "$name/cycle/800x600" 1.5 1.0) | $(unit_cell "$name/cycle/1024x768" 1.5 1.0) |"
+done <<'UNITS'
+volume 3 体積
+nets 4 展開図の平行・垂直
+cube 5 立方体
+prism 6 角柱・円柱
+multiples 7 倍数・約数
+reduce 8 約分・通分・逆数
+fractions 9 分数のたし算・ひき算
+ratio 10 比
+fraction_mul_div 11 分数のかけ算・わり算
+speed 12 速さ
+whole_as_one 14 全体を１と考える
+average 15 平均
+table_of_change 16 変わり方の表
+proportion 17 比例
+per_unit 18 単位量あたりの大小
+estimate 19 商と積の見積もり
+UNITS
+echo
+
 # start-up, with its bounds
 ff_ratio=$(sed -n 's/^ratio=//p' "$tmp/startup.txt")
+cpu_ratio_ja=$(sed -n 's/^cpu_ratio_japanese=//p' "$tmp/startup.txt")
 rss_med=$(sed -n 's/^maxrss_mb=[^ ]* \([^ ]*\) .*/\1/p' "$tmp/startup.txt")
+ff_rss_med=$(sed -n 's/^first_frame_hwm_mb=[^ ]* \([^ ]*\) .*/\1/p' "$tmp/startup.txt")
 sed -n '1,2p' "$tmp/startup.md"
 sed -n '3,$p' "$tmp/startup.md"
 echo
+met() { awk -v a="$1" -v b="$2" 'BEGIN { print (a != "-" && a <= b) ? "yes" : "**no**" }'; }
 echo "| bound | figure | met |"
 echo "|---|---|---|"
-echo "| first frame ≤ 1.5 × the minimal window | $ff_ratio × | $(awk -v r="$ff_ratio" 'BEGIN { print (r <= 1.5) ? "yes" : "**no**" }') |"
-echo "| peak RSS ≤ 60 MB | $rss_med MB | $(awk -v r="$rss_med" 'BEGIN { print (r <= 60) ? "yes" : "**no**" }') |"
+echo "| first frame ≤ 1.5 × the bare minimal window (wall-clock) | $ff_ratio × | $(met "$ff_ratio" 1.5) |"
+echo "| peak RSS ≤ 60 MB | $rss_med MB | $(met "$rss_med" 60) |"
+echo "| aimed at: main-thread CPU to the first frame ≤ 1.3 × the minimal window with Japanese text | $cpu_ratio_ja × | $(met "$cpu_ratio_ja" 1.3) |"
+echo "| aimed at: peak RSS ≤ 38 MB with the synth ready | $rss_med MB | $(met "$rss_med" 38) |"
+echo "| aimed at: peak RSS ≤ 34 MB on the records screen (first frame) | $ff_rss_med MB | $(met "$ff_rss_med" 34) |"

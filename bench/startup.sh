@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Start-up from outside: runs `kaperon6 --first-frame` N times under one X
-# server (xvfb-run) and, interleaved with it, the same number of starts of a
-# minimal Qt Widgets window, and prints min / median / max of
+# server (xvfb-run) and, interleaved with it, the same number of starts of
+# two minimal Qt Widgets windows (bare, and with one line of Japanese text in
+# the program's font), and prints min / median / max of
 #   first frame  - from just before the process starts to its "first-frame"
 #                  line (the first screen painted in its window)
+#   main-thread CPU to the first frame - the processor time of the main
+#                  thread up to that line, as the program reports it (steady
+#                  under load, where wall-clock time is not)
+#   peak RSS at the first frame - the records screen, before any synth
 #   synth ready  - to its "synth-ready" line (the chime's synth loaded), when
 #                  the program prints one
 #   exit         - to the end of the process (kaperon6 waits for its synth
 #                  before it ends)
 #   CPU time     - processor time the whole process used (all threads)
 #   peak RSS     - the kernel's high-water mark of the process's memory
-# and the ratio of kaperon6's median first frame to the minimal window's.
+# and the ratios of kaperon6's medians to the minimal windows'.
 #
 # usage: bench/startup.sh [BUILD_DIR] [N]       (defaults: ./build 20)
 # Builds nothing: build the `bench` target first. Needs xvfb-run.
@@ -43,17 +48,24 @@ probe=$1 program=$2 minimal=$3 n=$4 out=$5
 export XDG_RUNTIME_DIR=$out/runtime
 run_kaperon() { "$probe" "$program" --workdir "$out/work" --first-frame 2>>"$out/stderr.txt"; }
 run_minimal() { "$probe" "$minimal" 2>>"$out/stderr.txt"; }
+run_japanese() { "$probe" "$minimal" --japanese 2>>"$out/stderr.txt"; }
 run_kaperon >/dev/null || exit 1
 run_minimal >/dev/null || exit 1
+run_japanese >/dev/null || exit 1
 for i in $(seq 1 "$n"); do
-    # alternate the order so neither program always follows the other
-    if [ $((i % 2)) -eq 0 ]; then
-        run_kaperon >>"$out/kaperon6.txt" || exit 1
-        run_minimal >>"$out/minimal.txt" || exit 1
-    else
-        run_minimal >>"$out/minimal.txt" || exit 1
-        run_kaperon >>"$out/kaperon6.txt" || exit 1
-    fi
+    # rotate the order so no program always follows the same other one
+    case $((i % 3)) in
+    0) order="kaperon minimal japanese" ;;
+    1) order="minimal japanese kaperon" ;;
+    *) order="japanese kaperon minimal" ;;
+    esac
+    for p in $order; do
+        case $p in
+        kaperon) run_kaperon >>"$out/kaperon6.txt" || exit 1 ;;
+        minimal) run_minimal >>"$out/minimal.txt" || exit 1 ;;
+        japanese) run_japanese >>"$out/japanese.txt" || exit 1 ;;
+        esac
+    done
 done
 EOF
 if ! xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
@@ -80,18 +92,35 @@ read -r krss_min krss_med krss_max < <(stats "$tmp/kaperon6.txt" maxrss_kb 0.000
 read -r mff_min mff_med mff_max < <(stats "$tmp/minimal.txt" first_frame_ms 1)
 read -r mex_min mex_med mex_max < <(stats "$tmp/minimal.txt" exit_ms 1)
 read -r mrss_min mrss_med mrss_max < <(stats "$tmp/minimal.txt" maxrss_kb 0.0009765625)
-ratio=$(awk -v a="$kff_med" -v b="$mff_med" 'BEGIN { printf "%.2f", a / b }')
-rss_ratio=$(awk -v a="$krss_med" -v b="$mrss_med" 'BEGIN { printf "%.2f", a / b }')
+read -r kmc_min kmc_med kmc_max < <(stats "$tmp/kaperon6.txt" main_cpu_ms 1)
+read -r mmc_min mmc_med mmc_max < <(stats "$tmp/minimal.txt" main_cpu_ms 1)
+read -r jmc_min jmc_med jmc_max < <(stats "$tmp/japanese.txt" main_cpu_ms 1)
+read -r jff_min jff_med jff_max < <(stats "$tmp/japanese.txt" first_frame_ms 1)
+read -r jex_min jex_med jex_max < <(stats "$tmp/japanese.txt" exit_ms 1)
+read -r jcpu_min jcpu_med jcpu_max < <(stats "$tmp/japanese.txt" cpu_ms 1)
+read -r jrss_min jrss_med jrss_max < <(stats "$tmp/japanese.txt" maxrss_kb 0.0009765625)
+read -r kfh_min kfh_med kfh_max < <(stats "$tmp/kaperon6.txt" ff_hwm_kb 0.0009765625)
+read -r mfh_min mfh_med mfh_max < <(stats "$tmp/minimal.txt" ff_hwm_kb 0.0009765625)
+read -r jfh_min jfh_med jfh_max < <(stats "$tmp/japanese.txt" ff_hwm_kb 0.0009765625)
+div() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+ratio=$(div "$kff_med" "$mff_med")
+ratio_ja=$(div "$kff_med" "$jff_med")
+cpu_ratio=$(div "$kmc_med" "$mmc_med")
+cpu_ratio_ja=$(div "$kmc_med" "$jmc_med")
+rss_ratio=$(div "$krss_med" "$mrss_med")
+rss_ratio_ja=$(div "$krss_med" "$jrss_med")
 
 echo "Start-up, $n starts each under xvfb-run ($(nproc) cores); min / median / max"
 echo
-echo "| | kaperon6 --first-frame | minimal Qt window | ratio (medians) |"
-echo "|---|---|---|---|"
-echo "| first frame (ms) | $kff_min / **$kff_med** / $kff_max | $mff_min / **$mff_med** / $mff_max | **$ratio** |"
-echo "| synth ready (ms) | $ksy_min / $ksy_med / $ksy_max | | |"
-echo "| process end (ms) | $kex_min / $kex_med / $kex_max | $mex_min / $mex_med / $mex_max | |"
-echo "| CPU time (ms) | $kcpu_min / $kcpu_med / $kcpu_max | $mcpu_min / $mcpu_med / $mcpu_max | |"
-echo "| peak RSS (MB) | $krss_min / **$krss_med** / $krss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio |"
+echo "| | kaperon6 --first-frame | minimal window, Japanese line | bare minimal window | ratio to Japanese / bare (medians) |"
+echo "|---|---|---|---|---|"
+echo "| main-thread CPU to the first frame (ms) | $kmc_min / **$kmc_med** / $kmc_max | $jmc_min / **$jmc_med** / $jmc_max | $mmc_min / **$mmc_med** / $mmc_max | **$cpu_ratio_ja** / $cpu_ratio |"
+echo "| first frame, wall-clock (ms) | $kff_min / **$kff_med** / $kff_max | $jff_min / **$jff_med** / $jff_max | $mff_min / **$mff_med** / $mff_max | **$ratio_ja** / $ratio |"
+echo "| synth ready (ms) | $ksy_min / $ksy_med / $ksy_max | | | |"
+echo "| process end (ms) | $kex_min / $kex_med / $kex_max | $jex_min / $jex_med / $jex_max | $mex_min / $mex_med / $mex_max | |"
+echo "| CPU time, all threads (ms) | $kcpu_min / $kcpu_med / $kcpu_max | $jcpu_min / $jcpu_med / $jcpu_max | $mcpu_min / $mcpu_med / $mcpu_max | |"
+echo "| peak RSS at the first frame (MB) | $kfh_min / **$kfh_med** / $kfh_max | $jfh_min / $jfh_med / $jfh_max | $mfh_min / $mfh_med / $mfh_max | |"
+echo "| peak RSS, whole run (MB) | $krss_min / **$krss_med** / $krss_max | $jrss_min / $jrss_med / $jrss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio_ja / $rss_ratio |"
 
 if [ -n "${STARTUP_SUMMARY:-}" ]; then
     cat >"$STARTUP_SUMMARY" <<EOF
@@ -105,6 +134,12 @@ minimal_exit_ms=$mex_min $mex_med $mex_max
 cpu_ms=$kcpu_min $kcpu_med $kcpu_max
 minimal_cpu_ms=$mcpu_min $mcpu_med $mcpu_max
 minimal_maxrss_mb=$mrss_min $mrss_med $mrss_max
+main_cpu_ms=$kmc_min $kmc_med $kmc_max
+japanese_main_cpu_ms=$jmc_min $jmc_med $jmc_max
+first_frame_hwm_mb=$kfh_min $kfh_med $kfh_max
 ratio=$ratio
+ratio_japanese=$ratio_ja
+cpu_ratio=$cpu_ratio
+cpu_ratio_japanese=$cpu_ratio_ja
 EOF
 fi

@@ -1,8 +1,13 @@
 // Times one start of a program from outside:
 //   startup_probe PROGRAM [ARGS...]
 // starts PROGRAM with its standard output on a pipe and prints one line
-//   first_frame_ms=F synth_ms=S exit_ms=E cpu_ms=C maxrss_kb=R status=X
+//   first_frame_ms=F main_cpu_ms=M ff_hwm_kb=H synth_ms=S exit_ms=E cpu_ms=C maxrss_kb=R status=X
 // F: from just before the start to the line "first-frame" on its output;
+// M and H: the main thread's processor time and the peak resident set size
+// at the first frame, as the program reports them on that line
+// ("first-frame main_cpu_ms=M hwm_kb=H"); a program that prints the bare
+// line (an older build) is read from outside at that moment instead, from
+// /proc (the main thread's run time in schedstat, VmHWM in status);
 // S: to the line "synth-ready", if the program prints one (else -1);
 // E: to the end of the process; C: the processor time it used (user and
 // system, all threads); R: its peak resident set size (kB), as the kernel
@@ -14,9 +19,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -24,6 +31,26 @@ double nowMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The main thread's processor time (ms) and the peak resident set size (kB)
+// of a running process, read from /proc; -1 where unreadable.
+std::pair<double, long> readFromOutside(pid_t pid) {
+    double cpu = -1;
+    long hwm = -1;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    if (FILE* f = std::fopen((dir + "/task/" + std::to_string(pid) + "/schedstat").c_str(), "r")) {
+        unsigned long long ns = 0;
+        if (std::fscanf(f, "%llu", &ns) == 1) cpu = double(ns) / 1e6;
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen((dir + "/status").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) hwm = std::strtol(line + 6, nullptr, 10);
+        std::fclose(f);
+    }
+    return {cpu, hwm};
 }
 
 } // namespace
@@ -53,7 +80,8 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     close(fds[1]);
-    double firstFrame = -1, synth = -1;
+    double firstFrame = -1, synth = -1, mainCpu = -1;
+    long firstFrameHwm = -1;
     std::string line;
     char buf[4096];
     for (;;) {
@@ -66,8 +94,18 @@ int main(int argc, char** argv) {
                 line += buf[i];
                 continue;
             }
-            if (line == "first-frame" && firstFrame < 0)
+            if (line.rfind("first-frame", 0) == 0 && firstFrame < 0) {
                 firstFrame = t - t0;
+                if (auto at = line.find("main_cpu_ms="); at != std::string::npos)
+                    mainCpu = std::strtod(line.c_str() + at + 12, nullptr);
+                if (auto at = line.find("hwm_kb="); at != std::string::npos)
+                    firstFrameHwm = std::strtol(line.c_str() + at + 7, nullptr, 10);
+                if (mainCpu < 0 || firstFrameHwm < 0) {
+                    const auto [cpu, hwm] = readFromOutside(pid);
+                    if (mainCpu < 0) mainCpu = cpu;
+                    if (firstFrameHwm < 0) firstFrameHwm = hwm;
+                }
+            }
             else if (line == "synth-ready" && synth < 0)
                 synth = t - t0;
             else
@@ -84,7 +122,8 @@ int main(int argc, char** argv) {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const double cpu = (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
                        (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
-    std::printf("first_frame_ms=%.2f synth_ms=%.2f exit_ms=%.2f cpu_ms=%.2f maxrss_kb=%ld status=%d\n", firstFrame,
-                synth, end, cpu, ru.ru_maxrss, code);
+    std::printf("first_frame_ms=%.2f main_cpu_ms=%.2f ff_hwm_kb=%ld synth_ms=%.2f exit_ms=%.2f cpu_ms=%.2f "
+                "maxrss_kb=%ld status=%d\n",
+                firstFrame, mainCpu, firstFrameHwm, synth, end, cpu, ru.ru_maxrss, code);
     return firstFrame < 0 || code != 0 ? 1 : 0;
 }

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/NumberText.h"
@@ -23,6 +25,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     : QWidget(nullptr), host_(host), def_(def), state_(host.drillState(def.form)) {
     setObjectName(QString("Form%1").arg(def.form));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the surface covers the whole form
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus); // the keyboard answers like the buttons
     factor_ = host.layoutFactor();
@@ -46,6 +49,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     host_.rng().draw(1, 4);
     const SchemeColours sc = schemeColours(host_.state().ColourScheme);
     setProperty("kapBack", uint(sc.background));
+    surface_.setBackground(sc.background);
     setBackColour(control("Picture1"), sc.background);
     setBackColour(control("Shape1"), sc.panel);
     // the picture buttons stand on the answer panel: their corners take its colour
@@ -280,12 +284,22 @@ void DrillScreen::seiseki() {
 }
 
 void DrillScreen::wari() {
-    const BarsPicture pic = kap::wari(state_, host_.unitStats(def_.form), def_.modeButtons, def_.narrow);
+    BarsPicture pic = kap::wari(state_, host_.unitStats(def_.form), def_.modeButtons, def_.narrow);
+    // the bars stay on the surface until their counts change
+    auto same = [](const BarsPicture& a, const BarsPicture& b) {
+        return a.characterTop == b.characterTop && a.rects.size() == b.rects.size() &&
+               std::equal(a.rects.begin(), a.rects.end(), b.rects.begin(), [](const BarRect& x, const BarRect& y) {
+                   return x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 && x.colour == y.colour;
+               });
+    };
+    if (surface_.hasKept() && same(pic, bars_)) return;
     Figure bars;
     for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
     if (pic.characterTop)
         if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
-    drawFigure(bars);
+    surface_.draw(bars, true);
+    update(surface_.takeDirty());
+    bars_ = std::move(pic);
 }
 
 void DrillScreen::kaitou() {
@@ -349,10 +363,13 @@ void DrillScreen::paintNow() {
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-void DrillScreen::paintEvent(QPaintEvent*) {
+// The surface is opaque and as large as the form: painting is a copy of
+// the part to be painted.
+void DrillScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(rect(), toQColor(property("kapBack").toUInt()));
-    p.drawImage(0, 0, surface_.image());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect r = e->rect() & surface_.image().rect();
+    p.drawImage(r.topLeft(), surface_.image(), r);
 }
 
 int digitOfKey(int key, const QString& text) {

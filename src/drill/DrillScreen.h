@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/RatingBars.h"
 #include "core/Scoring.h"
 #include "drill/AnswerEntry.h"
 #include "drill/Layout.h"
@@ -94,6 +95,7 @@ private:
     DrillState& state_;
     Controls controls_;
     DrawingSurface surface_;
+    BarsPicture bars_; // the rating bars on the surface
     std::unique_ptr<AnswerEntry> entry_;
     QTimer animation_;
     double factor_ = 1.0;

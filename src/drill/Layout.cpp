@@ -56,6 +56,7 @@ void setControlText(QWidget* w, const QString& text) {
         b->setText(text);
         b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? text : b->meaning());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text() == text && l->accessibleName() == text) return; // nothing to repaint
         l->setText(text);
         l->setAccessibleName(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {

@@ -10,9 +10,15 @@
 namespace kap {
 
 DrawingSurface::DrawingSurface(QSize pixels, double unitXTwips, double factor)
-    : image_(pixels, QImage::Format_ARGB32_Premultiplied), unitX_(unitXTwips), factor_(factor) {
-    image_.fill(Qt::transparent);
+    : image_(pixels, QImage::Format_RGB32), unitX_(unitXTwips), factor_(factor) {
+    setBackground(background_);
+}
+
+void DrawingSurface::setBackground(Colour c) {
+    background_ = c;
+    image_.fill(toQColor(c));
     dirty_ = image_.rect();
+    drawn_ = kept_ = QRect();
     ++drawCount_;
 }
 
@@ -25,12 +31,17 @@ QPointF DrawingSurface::toUnits(QPointF px) const {
 }
 
 void DrawingSurface::clear() {
-    // only what was drawn needs clearing
-    if (!drawn_.isEmpty()) {
+    // only what was drawn needs clearing; the kept part too when a figure
+    // drawn since may cover some of it
+    QRect r = drawn_;
+    if (r.intersects(kept_)) {
+        r |= kept_;
+        kept_ = QRect();
+    }
+    if (!r.isEmpty()) {
         QPainter p(&image_);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(drawn_, Qt::transparent);
-        dirty_ |= drawn_;
+        p.fillRect(r, toQColor(background_));
+        dirty_ |= r;
         drawn_ = QRect();
     }
     ++drawCount_;
@@ -51,8 +62,13 @@ void DrawingSurface::text(double x, double y, const QString& s, double pt, Colou
     text(p, x, y, s, pt, c, bold);
 }
 
-void DrawingSurface::draw(const Figure& f) {
+void DrawingSurface::draw(const Figure& f, bool keep) {
     if (f.steps.empty()) return;
+    keeping_ = keep;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{keeping_};
     QPainter p(&image_);
     for (size_t i = 0; i < f.steps.size(); ++i) {
         const DrawStep& st = f.steps[i];

@@ -14,6 +14,11 @@ namespace kap {
 // The persistent drawing surface of a unit screen, addressed in the
 // screen's drawing units. What is drawn stays until cleared. The same units
 // cover the enlarged window in the 1024×768 layout.
+//
+// The surface is opaque: it holds the form's background colour wherever
+// nothing is drawn, so painting the form is a copy of its pixels. What is
+// drawn as kept (the rating bars) survives clear() unless a figure drawn
+// since overlapped it; hasKept() tells whether it is still there.
 class DrawingSurface {
 public:
     // Horizontal and vertical size of one drawing unit in twips of the
@@ -29,13 +34,20 @@ public:
     QPointF toUnits(QPointF px) const;
     double unitXTwips() const { return unitX_; }
 
+    // Fills the whole surface with the form's colour; nothing drawn stays.
+    void setBackground(Colour c);
+    Colour background() const { return background_; }
+
+    // Clears what was drawn since the last clear, and what was kept when
+    // that overlaps it.
     void clear();
     void fillRect(double x1, double y1, double x2, double y2, Colour c);
     void line(double x1, double y1, double x2, double y2, Colour c, int width = 1, bool dotted = false);
     void point(double x, double y, Colour c);
     void text(double x, double y, const QString& s, double pt, Colour c, bool bold = false);
-    // Every step of a figure, with one painter.
-    void draw(const Figure& f);
+    // Every step of a figure, with one painter; `keep`: kept over clear().
+    void draw(const Figure& f, bool keep = false);
+    bool hasKept() const { return !kept_.isEmpty(); }
 
     const QImage& image() const { return image_; }
     // The pixels changed since the last call (drawn, or cleared).
@@ -53,11 +65,14 @@ private:
     void text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold);
     void touched(const QRect& r) {
         dirty_ |= r;
-        drawn_ |= r;
+        (keeping_ ? kept_ : drawn_) |= r;
     }
     QImage image_;
     QRect dirty_; // changed since takeDirty()
-    QRect drawn_; // everything drawn since the last clear
+    QRect drawn_; // everything drawn since the last clear, but the kept
+    QRect kept_;  // everything drawn as kept and not cleared since
+    bool keeping_ = false;
+    Colour background_ = 0x00FFFFFF;
     double unitX_ = kUnitX;
     double factor_ = 1.0;
     int drawCount_ = 0;

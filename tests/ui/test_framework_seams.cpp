@@ -171,7 +171,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(&s, "Extra"), QString("追加"));
         // the question's figure on the surface (mode 1 draws blue)
         QCOMPARE(surfacePixel(s, 1500, 1500), qRgb(0, 0, 255));
-        QCOMPARE(qAlpha(surfacePixel(s, 3000, 3000)), 0);
+        // nothing drawn there yet: the form's own colour
+        QCOMPARE(surfacePixel(s, 3000, 3000), kap::toQColor(uint(s.property("kapBack").toUInt())).rgb());
 
         // the hint: its lines, its edit and its figure
         QVERIFY(click(&s, "Help"));

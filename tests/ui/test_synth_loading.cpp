@@ -8,7 +8,6 @@
 
 #include "app/MidiOut.h"
 #include "app/Synth.h"
-#include "drill/DrillScreen.h"
 #include "support/TestApp.h"
 
 using namespace kaptest;
@@ -89,7 +88,7 @@ void TestSynthLoading::loadedWhenTheFirstUnitOpens() {
     QCOMPARE(out->sent, (std::vector<uint32_t>{0x007F4090, 0x00004090}));
 
     // back to the menu: closed, and open again with the next unit
-    app.leaveUnit(qobject_cast<kap::DrillScreen*>(s));
+    app.leaveUnit(s);
     QVERIFY(!out->isOpen());
     draws->push({1, 1});
     app.openUnit(12);
