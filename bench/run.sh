@@ -130,10 +130,11 @@ echo
 # processor time in brackets, both layouts
 unit_cell() { # name -> "1.23 ms (1.05)" with a mark when over the bound
     local m c
+    local b=${2:-} bc=${3:-}
     m=$(fig "$1" 2); c=$(fig "$1" 5)
     [ -z "$m" ] && { echo "n/a"; return; }
     [ "$m" = error ] && { echo "error"; return; }
-    awk -v m="$m" -v c="$c" -v b="$2" -v bc="$3" 'BEGIN {
+    awk -v m="$m" -v c="$c" -v b="$b" -v bc="$bc" 'BEGIN {
         mark = (b != "" && (m > b || (bc != "" && c > bc))) ? " ✗" : ""
         printf "%.2f ms (%.2f)%s", m, c, mark }'
 }
