@@ -19,6 +19,14 @@ std::string s8(const QString& s) { return s.toStdString(); }
 
 const auto at = makeControl;
 
+// Where a record is in use, for "この成績データは、いま…で": the computer
+// named in its lock.
+QString whereInUse(const std::string& holder) {
+    if (holder.empty()) return "別のところ";
+    if (holder == thisComputerName()) return "このパソコン";
+    return "「" + q(holder) + "」のパソコン";
+}
+
 ControlSpec button(const QString& name, const QString& caption, int l, int t, int w, int h, double pt,
                    Colour back = RecordsScreen::kButtonFace, bool visible = true) {
     ControlSpec b = at(name, CtlKind::Button, l, t, w, h);
@@ -309,12 +317,17 @@ void RecordsScreen::lookUpLearner() { lookUp(kLearnPanel); }
 
 void RecordsScreen::learnWithRecord() {
     AppState& st = app_.state();
-    // two programs saving one record would lose one's counts
-    if (!app_.lockRecord(st.PupilNumber)) {
-        inform("この成績データは、いま別のところで学習に使われています。\n"
+    // one pupil, one program: the second one is told where the first is
+    std::string holder;
+    const RecordLock::Outcome lock = app_.lockRecord(st.PupilNumber, &holder);
+    if (lock == RecordLock::Outcome::InUse) {
+        inform("この成績データは、いま" + whereInUse(holder) + "で学習に使われています。\n"
                "そちらを終えてから、もう一度「ＯＫ」を押してください。");
         return;
     }
+    if (lock == RecordLock::Outcome::Unavailable && app_.firstLockRefusal())
+        inform("この作業フォルダーでは、成績データを使っていることを、ほかのパソコンに知らせることができません。\n"
+               "このまま学習できます。成績は、ほかで学習した分と合わせて保存されます。");
     writeLayoutSetting(app_.workdir(), st.ResolutionMode);
     st.RecordMode = 2;
     yomitori(app_.workdir(), st.PupilNumber, st);
@@ -415,8 +428,9 @@ void RecordsScreen::deleteRecordAsked() {
     if (yes) {
         // the record that was looked up and shown, whatever the box holds now
         const std::string number = app_.state().PupilNumber;
-        if (RecordLock::heldElsewhere(app_.workdir(), number))
-            inform("この成績データは、いま別のところで学習に使われているので消去できません。");
+        std::string holder;
+        if (RecordLock::heldElsewhere(app_.workdir(), number, &holder))
+            inform("この成績データは、いま" + whereInUse(holder) + "で学習に使われているので消去できません。");
         else if (!deleteRecord(app_.workdir(), number) && recordExists(app_.workdir(), number))
             inform("成績データを消去できませんでした。");
     }

@@ -858,7 +858,14 @@ private Q_SLOTS:
         QVERIFY(d2);
         QCOMPARE(textOf(d2, "Text6(3)"), QString("1"));
         d2->menuPictureClick();
-        QCOMPARE(t->messages.size(), 1);
+        if (folderReplaced) {
+            // the emptied folder lost the record: it comes back with this run's counts, and says so
+            QCOMPARE(t->messages.size(), 2);
+            QCOMPARE(t->messages[1], QString("この成績データは、学習している間に別のところで消去されていました。\n"
+                                             "今回の成績だけで、成績データを作り直しました。"));
+        } else {
+            QCOMPARE(t->messages.size(), 1);
+        }
         const QByteArray file = readBytes(rec("32"));
         QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("はなこ")));
         QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 1 "));
@@ -961,7 +968,7 @@ private Q_SLOTS:
         QVERIFY(click(s2, "Command12"));
         QCOMPARE(textOf(s2, "Label013"), QString("さくら"));
         QVERIFY(click(s2, "Command7"));
-        QCOMPARE(second.messages, QStringList{"この成績データは、いま別のところで学習に使われています。\n"
+        QCOMPARE(second.messages, QStringList{"この成績データは、いまこのパソコンで学習に使われています。\n"
                                               "そちらを終えてから、もう一度「ＯＫ」を押してください。"});
         QCOMPARE(app2.current(), s2); // still on the records screen
         QVERIFY(visible(s2, "Command7"));
@@ -972,7 +979,7 @@ private Q_SLOTS:
         QVERIFY(click(s2, "Command13"));
         QVERIFY(click(s2, "Command8"));
         QCOMPARE(second.messages.size(), 2);
-        QCOMPARE(second.messages[1], QString("この成績データは、いま別のところで学習に使われているので消去できません。"));
+        QCOMPARE(second.messages[1], QString("この成績データは、いまこのパソコンで学習に使われているので消去できません。"));
         QVERIFY(fs::exists(rec("35")));
 
         // other records are free
