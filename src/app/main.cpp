@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     case kap::Options::Action::Run: break;
     }
-    const std::filesystem::path workdir = opts.workdir.empty() ? kap::defaultWorkdir() : opts.workdir;
+    const std::filesystem::path workdir = kap::chosenWorkdir(opts);
     const bool reportFirstFrame = opts.reportFirstFrame;
     kap::tuneAllocator();
     QApplication qapp(argc, argv);
