@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -57,6 +58,10 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (ulimit -f) a write beyond it would kill the
+    // program; ignored, it is a failed write like a full disk: a save or a
+    // copy that fails is told, and a sound output that cannot start is silent.
+    std::signal(SIGXFSZ, SIG_IGN);
     const kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     switch (opts.action) {
     case kap::Options::Action::Help: std::cout << kap::usageText(); return 0;
