@@ -271,11 +271,12 @@ void RecordsScreen::syoukyo() {
 // Shared by learning with a record and deleting: the number typed is looked
 // up and, when its record exists, the name is shown and the number kept.
 void RecordsScreen::lookUp(const LookupPanel& p) {
-    const QString typed = boxText(p.box);
-    if (typed.isEmpty()) {
+    if (boxText(p.box).isEmpty()) {
         focusBox(p.box);
         return;
     }
+    // spaces around a number are no part of it
+    const QString typed = q(trimmedRecordNumber(s8(boxText(p.box))));
     // an unknown number, or one that cannot name a record file, is answered
     // only by emptying the box
     std::optional<std::string> name = readRecordName(app_.workdir(), s8(typed));
@@ -354,11 +355,12 @@ void RecordsScreen::openCreate() {
 }
 
 void RecordsScreen::takeNewNumber() {
-    const QString typed = boxText("Text3");
-    if (typed.isEmpty()) {
+    if (boxText("Text3").isEmpty()) {
         focusBox("Text3");
         return;
     }
+    // spaces around a number are no part of it
+    const QString typed = q(trimmedRecordNumber(s8(boxText("Text3"))));
     if (!isValidRecordNumber(s8(typed))) {
         setBoxText("Text3", QString());
         focusBox("Text3");
@@ -386,8 +388,13 @@ void RecordsScreen::takeNewName() {
     }
     if (!isStorableName(s8(typed))) {
         focusBox("Text4");
-        inform("この名前は使えません。\n"
-               "絵文字などの特別な文字を含まない名前を入力してください。");
+        const std::string bad = unstorableCharacter(s8(typed));
+        if (bad == "\n" || bad.empty())
+            inform("この名前は使えません。\n"
+                   "改行などの見えない文字を使わない名前を入力してください。");
+        else
+            inform("この名前は使えません。\n"
+                   "「" + q(bad) + "」は成績データに書けない文字です。この文字を使わない名前を入力してください。");
         return;
     }
     newName_ = typed;

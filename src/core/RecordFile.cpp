@@ -358,6 +358,34 @@ bool isStorableName(const std::string& name) {
     }
 }
 
+std::string unstorableCharacter(const std::string& name) {
+    try {
+        for (size_t i = 0; i < name.size();) {
+            const unsigned char b = static_cast<unsigned char>(name[i]);
+            const size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            const std::string ch = name.substr(i, len);
+            i += len;
+            if (hasControlCharacter(ch)) return "\n";
+            if (!isWritableName(ch)) return ch;
+        }
+        return std::string();
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string trimmedRecordNumber(const std::string& typed) {
+    std::string_view v(typed);
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::string_view space : {std::string_view(" "), std::string_view("\u3000")}) {
+            while (v.starts_with(space)) v.remove_prefix(space.size()), cut = true;
+            while (v.ends_with(space)) v.remove_suffix(space.size()), cut = true;
+        }
+    }
+    return std::string(v);
+}
+
 fs::path recordPath(const Workdir& wd, const std::string& number) {
     return wd.syo6a() / pathFromUtf8(number + kRecordSuffix);
 }

@@ -37,6 +37,15 @@ bool isValidRecordNumber(const std::string& number);
 // Commas are fine: the name is read back as the whole line.
 bool isStorableName(const std::string& name);
 
+// The first character of a name that keeps it from being stored (UTF-8), to
+// name it to the pupil; "\n" for a line break or another control character;
+// empty when every character can be stored.
+std::string unstorableCharacter(const std::string& name);
+
+// A typed record number without the spaces (half- or full-width) around it:
+// " 5", "5 " and "5" are one record.
+std::string trimmedRecordNumber(const std::string& typed);
+
 // syo6a / (number + "6a.txt"). Only meaningful for valid numbers.
 std::filesystem::path recordPath(const Workdir& wd, const std::string& number);
 

@@ -245,6 +245,7 @@ private Q_SLOTS:
             QTest::addRow("%s path", panel) << p << "a/b" << "";
             QTest::addRow("%s dots", panel) << p << ".." << "";
             QTest::addRow("%s blank", panel) << p << "   " << "";
+            QTest::addRow("%s spaces around", panel) << p << " 123　" << "*";
         }
     }
     void lookUp() {
@@ -269,7 +270,7 @@ private Q_SLOTS:
             QVERIFY(!visible(s, ok));
             QCOMPARE(textOf(s, numberBox), typed);
             QVERIFY(!box(s, numberBox)->isReadOnly());
-            QCOMPARE(t->app->state().PupilNumber, typed.toStdString());
+            QCOMPARE(t->app->state().PupilNumber, typed.trimmed().toStdString());
             QCOMPARE(t->app->state().PupilName, name.toStdString());
         } else {
             QCOMPARE(textOf(s, numberBox), QString());
@@ -544,16 +545,19 @@ private Q_SLOTS:
 
     void namesThatCannotBeStoredAreRefused_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("emoji") << "😀";
-        QTest::newRow("emoji inside") << "たろう😀";
-        QTest::newRow("hangul") << "한국";
-        QTest::newRow("line break") << "Taro\rKen";
+        QTest::addColumn<QString>("character"); // named in the message; empty: a control character
+        QTest::newRow("emoji") << "😀" << "😀";
+        QTest::newRow("emoji inside") << "たろう😀" << "😀";
+        QTest::newRow("hangul") << "한국" << "한";
+        QTest::newRow("line break") << "Taro\rKen" << "";
         // stored, but read back as other characters
-        QTest::newRow("yen sign") << "¥100";
-        QTest::newRow("wave dash") << "みお〜";
+        QTest::newRow("yen sign") << "¥100" << "¥";
+        QTest::newRow("wave dash") << "みお〜" << "〜";
+        QTest::newRow("minus sign") << "A−B" << "−";
     }
     void namesThatCannotBeStoredAreRefused() {
         QFETCH(QString, name);
+        QFETCH(QString, character);
         QWidget* s = start();
         QVERIFY(s);
         QVERIFY(click(s, "Command9"));
@@ -562,7 +566,11 @@ private Q_SLOTS:
         setBox(s, "Text4", name);
         QVERIFY(click(s, "Command18"));
         QCOMPARE(t->messages.size(), 1);
-        QVERIFY2(t->messages[0].contains("名前は使えません"), qPrintable(t->messages[0]));
+        QCOMPARE(t->messages[0],
+                 character.isEmpty()
+                     ? QString("この名前は使えません。\n改行などの見えない文字を使わない名前を入力してください。")
+                     : "この名前は使えません。\n「" + character +
+                           "」は成績データに書けない文字です。この文字を使わない名前を入力してください。");
         // the name stays for correction
         QCOMPARE(textOf(s, "Text4"), name);
         QVERIFY(visible(s, "Command18"));
@@ -574,6 +582,28 @@ private Q_SLOTS:
         QVERIFY(click(s, "Command10"));
         QCOMPARE(readBytes(rec("10")), emptyRecord("はなこ"));
         QCOMPARE(t->messages.size(), 1);
+    }
+
+    // " 5", "5 " and "5" are one record: the one created as "5"
+    void spacesAroundANumberAreNoPartOfIt() {
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(click(s, "Command9"));
+        setBox(s, "Text3", "　5 ");
+        QVERIFY(click(s, "Command17"));
+        setBox(s, "Text4", "ごう");
+        QVERIFY(click(s, "Command18"));
+        QVERIFY(click(s, "Command10"));
+        QCOMPARE(readBytes(rec("5")), emptyRecord("ごう"));
+        for (const char* typed : {" 5", "5 "}) {
+            setBox(s, "Text3", typed);
+            QVERIFY(click(s, "Command17"));
+            QVERIFY2(!visible(s, "Text4"), typed); // taken already
+            QCOMPARE(textOf(s, "Text3"), QString());
+        }
+        const std::set<std::string> expect{"1236a.txt", "56a.txt"};
+        QCOMPARE(tree(syo()), expect);
+        QVERIFY(t->messages.isEmpty());
     }
 
     void cancellingACreationCreatesNothing() {
