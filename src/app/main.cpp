@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -70,6 +71,10 @@ int answerCommandLine(const kap::Options& opts) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (ulimit -f) a write beyond it would kill the
+    // program; ignored, it is a failed write like a full disk: a save or a
+    // copy that fails is told, and a sound output that cannot start is silent.
+    std::signal(SIGXFSZ, SIG_IGN);
     // --help, --version and a wrong option are answered before any window
     // system is opened (they work without a display); Qt's own options are
     // skipped here.
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
-    const std::filesystem::path workdir = opts.workdir.empty() ? kap::defaultWorkdir() : opts.workdir;
+    const std::filesystem::path workdir = kap::chosenWorkdir(opts);
     const bool reportFirstFrame = opts.reportFirstFrame;
     QApplication::setApplicationName("kaperon6");
     kap::installQtJapanese(); // はい/いいえ on the message boxes
