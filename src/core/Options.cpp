@@ -1,7 +1,5 @@
 #include "core/Options.h"
 
-#include <string_view>
-
 #ifndef KAPERON_VERSION
 #define KAPERON_VERSION "unknown"
 #endif
@@ -58,6 +56,7 @@ const QtOption* qtOption(std::string_view arg, bool& hasValue) {
         }
     }
     return nullptr;
+}
 
 std::string_view trimmed(std::string_view v) {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
