@@ -152,6 +152,7 @@ struct BenchApp {
         app->inform = [](QWidget*, const QString&, const QString&) {};
         app->askYesNo = [](QWidget*, const QString&, const QString&) { return true; };
         app->quit = [] {};
+        app->availableArea = nullptr; // screens at full size on the 800×600 offscreen screen
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <iostream>
 
 #include "app/MessageBoxes.h"
@@ -37,6 +39,28 @@ App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut>
     registerFontSubstitutions();
     useMessageBoxes();
     quit = [] { QApplication::exit(0); };
+    availableArea = [] {
+        QScreen* scr = QGuiApplication::primaryScreen();
+        return scr ? scr->availableGeometry() : QRect();
+    };
+}
+
+double App::fitToScreen(double layoutFactor) {
+    double scale = 1.0;
+    const QRect area = availableArea ? availableArea() : QRect();
+    if (area.isValid()) {
+        // the window frame around the screen: as the window system drew it
+        // around a screen shown before, else room for a title bar and borders
+        noteFrame(current_);
+        const QMargins frame = frame_ ? *frame_ : QMargins(8, 32, 8, 8);
+        const double w = kFormClientTwipsW * layoutFactor / kTwipsPerPixel;
+        const double h = kFormClientTwipsH * layoutFactor / kTwipsPerPixel;
+        const double room_w = area.width() - frame.left() - frame.right();
+        const double room_h = area.height() - frame.top() - frame.bottom();
+        if (room_w > 0 && room_h > 0) scale = std::min({1.0, room_w / w, room_h / h});
+    }
+    setWindowScale(scale);
+    return windowScale();
 }
 
 void App::useMessageBoxes() {
@@ -72,12 +96,14 @@ void App::switchTo(QWidget* w) {
     QWidget* old = current_;
     current_ = w;
     if (w) {
-        // centred on the screen
-        if (QScreen* scr = QGuiApplication::primaryScreen()) {
-            QRect g = scr->availableGeometry();
-            w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
+        // centred on the screen area, its frame within it
+        const QRect g = availableArea ? availableArea() : QRect();
+        if (g.isValid()) {
+            QPoint at = g.center() - QPoint(w->width() / 2, w->height() / 2);
+            w->move(std::max(at.x(), g.left()), std::max(at.y(), g.top()));
         }
         w->show();
+        noteFrame(w);
         if (QGuiApplication::platformName() != "offscreen") {
             w->raise();
             w->activateWindow();
@@ -95,6 +121,12 @@ void App::switchTo(QWidget* w) {
     }
 }
 
+void App::noteFrame(QWidget* w) {
+    if (!w || !w->isVisible() || !w->windowHandle()) return;
+    const QMargins m = w->windowHandle()->frameMargins();
+    if (!m.isNull()) frame_ = m; // known once the window system framed it
+}
+
 bool App::eventFilter(QObject* watched, QEvent* e) {
     if (watched == firstScreen_ && e->type() == QEvent::Paint) {
         // the first screen is on its way to the window: now the synth may
@@ -109,13 +141,20 @@ bool App::eventFilter(QObject* watched, QEvent* e) {
 
 void App::start() { showRecords(); }
 
-void App::showRecords() { switchTo(new RecordsScreen(*this)); }
+void App::showRecords() {
+    fitToScreen(1.0); // never enlarged
+    switchTo(new RecordsScreen(*this));
+}
 
-void App::showMenu() { switchTo(new MenuScreen(*this)); }
+void App::showMenu() {
+    fitToScreen(layoutFactor());
+    switchTo(new MenuScreen(*this));
+}
 
 void App::openUnit(int form) {
     const UnitDefinition* u = unit(form);
     if (!u) return;
+    fitToScreen(layoutFactor());
     switchTo(new DrillScreen(*this, *u));
 }
 
@@ -125,6 +164,7 @@ void App::showHelp(int topic) {
         hiddenUnit_ = d; // hidden, with its question and its output kept
         d->hide();
     }
+    fitToScreen(layoutFactor());
     switchTo(new UsageScreen(*this));
 }
 

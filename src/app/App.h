@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <QMargins>
 #include <utility>
 
 #include "app/MidiOut.h"
@@ -104,12 +106,20 @@ public:
     }
     // Called whenever a new screen becomes current (tests, benchmark).
     std::function<void(QWidget*)> screenShown;
+    // The screen area the windows must fit in (device-independent pixels):
+    // the primary screen's available area; no function: no limit.
+    std::function<QRect()> availableArea;
+    // Sets the window scale for a screen of the given layout factor: 1 when
+    // its window fits the available area with its frame, else the largest
+    // scale at which it does (keeping its proportions). Returns the scale.
+    double fitToScreen(double layoutFactor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void switchTo(QWidget* w);
+    void noteFrame(QWidget* w);
     Workdir wd_;
     AppState state_;
     std::unique_ptr<RandomSource> rng_;
@@ -124,6 +134,7 @@ private:
     bool lockRefusalTold_ = false;
     QPointer<QWidget> firstScreen_; // until it is painted: then the synth may load
     bool firstPainted_ = false;
+    std::optional<QMargins> frame_; // the window frame, once the window system has drawn one
 };
 
 } // namespace kap

@@ -71,13 +71,13 @@ int answerCommandLine(const kap::Options& opts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --help, --version and a wrong option are answered before any window
-    // system is opened (they work without a display); Qt's own options are
-    // skipped here.
     // Under a file-size limit (ulimit -f) a write beyond it would kill the
     // program; ignored, it is a failed write like a full disk: a save or a
     // copy that fails is told, and a sound output that cannot start is silent.
     std::signal(SIGXFSZ, SIG_IGN);
+    // --help, --version and a wrong option are answered before any window
+    // system is opened (they work without a display); Qt's own options are
+    // skipped here.
     kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
     kap::tuneAllocator();

@@ -1,7 +1,5 @@
 #include "core/Options.h"
 
-#include <string_view>
-
 #ifndef KAPERON_VERSION
 #define KAPERON_VERSION "unknown"
 #endif

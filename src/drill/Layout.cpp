@@ -1,6 +1,9 @@
 #include "drill/Layout.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -31,8 +34,19 @@ ControlSpec makeControl(const QString& name, CtlKind kind, int left, int top, in
     return s;
 }
 
-int twipsToPx(double twips, double factor) { return int(std::lround(twips * factor / kTwipsPerPixel)); }
-int pointsToPx(double pt, double factor) { return std::max(1, int(std::lround(pt * factor * 96.0 / 72.0))); }
+namespace {
+double gWindowScale = 1.0;
+} // namespace
+
+void setWindowScale(double scale) { gWindowScale = scale > 0 && scale < 1 ? scale : 1.0; }
+double windowScale() { return gWindowScale; }
+
+int twipsToPx(double twips, double factor) {
+    return int(std::lround(twips * factor * gWindowScale / kTwipsPerPixel));
+}
+int pointsToPx(double pt, double factor) {
+    return std::max(1, int(std::lround(pt * factor * gWindowScale * 96.0 / 72.0)));
+}
 
 QWidget* Controls::operator[](const QString& name) const {
     auto it = map_.find(name);
@@ -40,13 +54,29 @@ QWidget* Controls::operator[](const QString& name) const {
 }
 
 QPixmap loadPicture(const QString& dir, const QString& file) {
+    return loadPictureFor(dir, file, qApp ? qApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap loadPictureFor(const QString& dir, const QString& file, double devicePixelRatio) {
     static QHash<QString, QPixmap> cache;
+    const bool twice = devicePixelRatio > 1.0;
     const QString path = dir + "/" + file;
-    auto it = cache.find(path);
+    const QString key = twice ? path + "@2x" : path;
+    auto it = cache.find(key);
     if (it != cache.end()) return it.value();
     QPixmap pm;
     if (QFile::exists(path)) pm.load(path);
-    cache.insert(path, pm);
+    if (twice && !pm.isNull() && file.endsWith(".gif", Qt::CaseInsensitive)) {
+        QFile gif(path);
+        QImage big(path.chopped(4) + "@2x.png", "PNG");
+        if (!big.isNull() && big.size() == pm.size() * 2 && gif.open(QIODevice::ReadOnly) &&
+            big.text(kPictureSourceKey) ==
+                QString::fromLatin1(QCryptographicHash::hash(gif.readAll(), QCryptographicHash::Sha256).toHex())) {
+            pm = QPixmap::fromImage(big);
+            pm.setDevicePixelRatio(2.0);
+        }
+    }
+    cache.insert(key, pm);
     return pm;
 }
 

@@ -27,13 +27,19 @@ void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
     update();
 }
 
-// A picture at a size, smoothly scaled once per process: every screen's keys
-// and buttons share the same few pictures at the same few sizes.
-static QPixmap scaledPicture(const QPixmap& pm, QSize size) {
+// A picture at a size (device-independent pixels) for a device pixel ratio,
+// smoothly scaled once per process: every screen's keys and buttons share
+// the same few pictures at the same few sizes.
+static QPixmap scaledPicture(const QPixmap& pm, QSize size, double dpr) {
     static QHash<QPair<qint64, QPair<int, int>>, QPixmap> cache;
-    const auto key = qMakePair(pm.cacheKey(), qMakePair(size.width(), size.height()));
+    const QSize device = (QSizeF(size) * dpr).toSize();
+    const auto key = qMakePair(pm.cacheKey(), qMakePair(device.width(), device.height()));
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (it == cache.end()) {
+        QPixmap s = pm.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        s.setDevicePixelRatio(dpr);
+        it = cache.insert(key, s);
+    }
     return it.value();
 }
 
@@ -78,10 +84,14 @@ void KButton::paintFace(QPainter& p) {
     QRect inner = r.adjusted(2, 2, -2, -2);
     if (down) inner.translate(1, 1);
     if (!picture_.isNull()) {
-        QSize s = picture_.size().scaled(inner.size(), Qt::KeepAspectRatio);
+        // drawn at the window's device pixels, not enlarged from its own size
+        const double dpr = devicePixelRatioF();
+        QSize s = picture_.deviceIndependentSize().toSize().scaled(inner.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), s);
         target.moveCenter(inner.center());
-        if (scaled_.size() != s) scaled_ = scaledPicture(picture_, s);
+        if (scaled_.isNull() || scaled_.devicePixelRatio() != dpr ||
+            scaled_.deviceIndependentSize().toSize() != s)
+            scaled_ = scaledPicture(picture_, s, dpr);
         if (!isEnabled()) p.setOpacity(0.4);
         p.drawPixmap(target.topLeft(), scaled_);
         return;
@@ -156,7 +166,10 @@ void KImage::setPicture(const QPixmap& pm, const QString& meaning) {
         setText(meaning);
         setFrameShape(QFrame::Box);
     } else {
-        setPixmap(pm.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const double dpr = devicePixelRatioF();
+        QPixmap shown = pm.scaled((QSizeF(size()) * dpr).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(dpr);
+        setPixmap(shown);
     }
 }
 

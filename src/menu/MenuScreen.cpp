@@ -268,7 +268,8 @@ void MenuScreen::timer1Tick() {
     }
     // the button's place as it stands on this layout, in twips
     const OpeningFrame fr =
-        openingFrame(s, chosen->x() * kTwipsPerPixel, chosen->y() * kTwipsPerPixel, host_.state().ColourScheme);
+        openingFrame(s, chosen->x() * kTwipsPerPixel / windowScale(), chosen->y() * kTwipsPerPixel / windowScale(),
+                     host_.state().ColourScheme);
     banner->setGeometry(fr.pixels());
     setBackColour(banner, backColour(chosen));
     if (fr.form) {

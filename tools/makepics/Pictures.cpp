@@ -47,11 +47,11 @@ const Style kUsageStyle{QColor(0x2f, 0xc0, 0xb0), QColor(0xb4, 0xf2, 0xea),
                         QColor(0x14, 0x82, 0x77), QColor(0xff, 0xff, 0xff),
                         QColor(0x0b, 0x5a, 0x52)};
 
+int gScale = 1;  // the scale paintAllPictures paints at
+
 QImage blankImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    return blankPicture(width, height);
 }
 
 void beginPainting(QPainter& p)
@@ -350,7 +350,7 @@ QImage paintDigitKey(const QString& digit)
     QImage image = blankImage(kKeyWidth, kKeyHeight);
     QPainter p(&image);
     beginPainting(p);
-    const QRectF face = drawKeyFace(p, image.size(), kDigitStyle);
+    const QRectF face = drawKeyFace(p, image.deviceIndependentSize(), kDigitStyle);
 
     // All digits share one scale, fixed by the ink height of the digit row,
     // so the pad looks even; each digit is centred on its key.
@@ -367,7 +367,7 @@ QImage paintPointKey()
     QImage image = blankImage(kKeyWidth, kKeyHeight);
     QPainter p(&image);
     beginPainting(p);
-    const QRectF face = drawKeyFace(p, image.size(), kDigitStyle);
+    const QRectF face = drawKeyFace(p, image.deviceIndependentSize(), kDigitStyle);
 
     // A decimal point sits low, near the foot of the digits on the other keys.
     QPainterPath dot;
@@ -387,7 +387,7 @@ QImage paintLabelledKey(int width, int height, const Style& style, const SymbolP
     QImage image = blankImage(width, height);
     QPainter p(&image);
     beginPainting(p);
-    const QRectF face = drawKeyFace(p, image.size(), style);
+    const QRectF face = drawKeyFace(p, image.deviceIndependentSize(), style);
 
     const qreal margin = face.height() * 0.16;
     const qreal side = face.height() * symbolSize;
@@ -410,8 +410,17 @@ QImage paintLabelledKey(int width, int height, const Style& style, const SymbolP
 
 }  // namespace
 
-std::vector<Picture> paintAllPictures()
+QImage blankPicture(int width, int height)
 {
+    QImage image(width * gScale, height * gScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(gScale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+std::vector<Picture> paintAllPictures(int scale)
+{
+    gScale = scale;
     std::vector<Picture> pictures;
     for (int d = 0; d <= 9; ++d) {
         const QString digit = QString::number(d);
@@ -448,5 +457,8 @@ std::vector<Picture> paintAllPictures()
 
     for (Picture& solid : paintSolidPictures())
         pictures.push_back(std::move(solid));
+    gScale = 1;
+    for (Picture& picture : pictures)
+        picture.image.setDevicePixelRatio(1.0);
     return pictures;
 }

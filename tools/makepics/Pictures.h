@@ -24,5 +24,12 @@ inline constexpr const char* kFontFamily = "IPAGothic";
 
 // Paints every picture: the ten digit keys, the decimal point key, the five
 // command buttons, the menu and usage pictures, and the seventeen solids of
-// the prisms-and-cylinders screen (35 in all).
-std::vector<Picture> paintAllPictures();
+// the prisms-and-cylinders screen (35 in all). With scale 2 each is drawn
+// afresh at twice its size (for screens with device pixel ratio 2): the
+// same drawing, every line, letter and edge at the finer pixels.
+std::vector<Picture> paintAllPictures(int scale = 1);
+
+// A see-through image of a picture's size (in the picture's own pixels) for
+// the scale being painted: its device pixel ratio is that scale, so painting
+// on it is described in the picture's own pixels.
+QImage blankPicture(int width, int height);

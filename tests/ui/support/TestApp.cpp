@@ -27,6 +27,9 @@ TestApp::TestApp() {
         return answerYes;
     };
     app->quit = [this] { ++quits; };
+    // every screen at its layout's own size, whatever the offscreen screen's
+    // size (tests of fitting a small screen set an area)
+    app->availableArea = nullptr;
 }
 
 kap::Workdir TestApp::workdir() const { return kap::Workdir{std::filesystem::path(dir.path().toStdString())}; }
