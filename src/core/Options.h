@@ -17,7 +17,9 @@ struct Options {
 
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
-//   --first-frame. Anything else is an error.
+//   --first-frame, and Qt's own options (see qtOptionHelp), which are left
+//   to Qt: they are skipped here with their values. Anything else is an
+//   error.
 Options parseOptions(const std::vector<std::string>& args);
 
 // The working folder named in a configuration file's text (INI, as Qt
@@ -37,7 +39,7 @@ std::vector<std::filesystem::path> configFiles();
 // files name, else the per-user default (defaultWorkdir()).
 std::filesystem::path chosenWorkdir(const Options& o);
 
-// "usage: kaperon6 ..." and one line per option.
+// "usage: kaperon6 ..." and one line per option, Qt's own options included.
 std::string usageText();
 // "kaperon6 <version>".
 std::string versionText();

@@ -42,6 +42,21 @@ TEST(Options, EachCommandLineGivesItsAction) {
         {{"--workdir"}, Action::Error, "", false, "--workdir needs a folder"},
         {{"--workdir", ""}, Action::Error, "", false, "--workdir needs a folder"},
         {{"--workdir="}, Action::Error, "", false, "--workdir needs a folder"},
+        // Qt's own options are left to Qt, with their values
+        {{"-platform", "offscreen", "--version"}, Action::Version, "", false, ""},
+        {{"--platform", "offscreen", "--workdir", "/tmp/w"}, Action::Run, "/tmp/w", false, ""},
+        {{"-style", "Fusion", "-reverse", "-stylesheet=k.qss"}, Action::Run, "", false, ""},
+        {{"-style=Fusion", "--widgetcount", "-qwindowgeometry", "800x600+0+0"}, Action::Run, "", false, ""},
+        {{"-display", ":1", "-geometry", "640x480", "-session", "s1"}, Action::Run, "", false, ""},
+        {{"-platformpluginpath", "/p", "-platformtheme", "gtk3", "-plugin", "evdevtouch"},
+         Action::Run, "", false, ""},
+        {{"-qwindowtitle", "--workdir", "-qwindowicon", "k.png"}, Action::Run, "", false, ""},
+        {{"-platform"}, Action::Error, "", false, "-platform needs a value"},
+        {{"-style="}, Action::Error, "", false, "unknown option -style="},
+        {{"-platform=offscreen"}, Action::Error, "", false, "unknown option -platform=offscreen"},
+        {{"-reverse=1"}, Action::Error, "", false, "unknown option -reverse=1"},
+        {{"-styles"}, Action::Error, "", false, "unknown option -styles"},
+        {{"-"}, Action::Error, "", false, "unknown option -"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -62,8 +77,10 @@ TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
 
 TEST(Options, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = usageText();
-    EXPECT_EQ(usage.rfind("usage: kaperon6 [--workdir DIR]\n", 0), 0u);
-    for (const char* opt : {"--workdir DIR", "-h, --help", "-V, --version"})
+    EXPECT_EQ(usage.rfind("usage: kaperon6 [--workdir DIR] [Qt options]\n", 0), 0u);
+    for (const char* opt : {"--workdir DIR", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
+                            "\n  -style NAME ", "\n  -stylesheet FILE ", "\n  -reverse ", "\n  -display HOST:SCREEN ",
+                            "\n  -qwindowgeometry WxH+X+Y ", "\n  -widgetcount "})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_EQ(versionText(), "kaperon6 " KAPERON_TEST_VERSION "\n");
 }
