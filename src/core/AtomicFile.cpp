@@ -147,7 +147,20 @@ bool isTemporaryFileName(const std::string& name) {
 
 #ifdef KAP_POSIX_FILES
 
+namespace {
+bool writeAtomically(const fs::path& target, const std::string& bytes, const std::function<void()>& letGo);
+}
+
 bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
+    return writeAtomically(target, bytes, nullptr);
+}
+
+namespace {
+
+// letGo, when given, closes what the caller holds open of the target: some
+// file servers (SMB through libsmbclient, as Windows does) refuse to replace
+// a file that is open, and the rename is then tried once more without it.
+bool writeAtomically(const fs::path& target, const std::string& bytes, const std::function<void()>& letGo) {
     // A file the user made read-only stays as it is, as a plain rewrite would.
     if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) return false;
 
@@ -170,7 +183,13 @@ bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && gFailAfterTempWrite.load()) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        if (letGo && (errno == EBUSY || errno == EACCES || errno == EPERM || errno == ETXTBSY)) {
+            letGo();
+            ok = ::rename(tmp.c_str(), target.c_str()) == 0;
+        }
+    }
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
@@ -178,8 +197,6 @@ bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
     syncFolder(dir);
     return true;
 }
-
-namespace {
 
 // Far beyond the end of any file written here: a lock there never stands in
 // the way of reading the file, even on servers whose locks are mandatory.
@@ -269,8 +286,12 @@ bool updateFileAtomically(const fs::path& target,
             return false;
         }
         const std::optional<std::string> bytes = make(current);
-        const bool ok = bytes && writeFileAtomically(target, *bytes);
-        ::close(fd); // lets the next update go on, with what was just written
+        int open = fd;
+        const bool ok = bytes && writeAtomically(target, *bytes, [&open] {
+                            ::close(open);
+                            open = -1;
+                        });
+        if (open >= 0) ::close(open); // lets the next update go on, with what was just written
         return ok;
     }
     return false;
