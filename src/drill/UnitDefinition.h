@@ -8,6 +8,7 @@
 
 #include "core/Question.h"
 #include "core/Random.h"
+#include "core/UnitCatalogue.h"
 #include "drill/AnswerEntry.h"
 #include "drill/Layout.h"
 
@@ -37,7 +38,7 @@ struct UnitHooks {
 // through this definition.
 struct UnitDefinition {
     int form = 0;             // screen number, also the help topic
-    QString title;            // window caption
+    QString title;            // window caption: unitTitle(form) for a unit of the catalogue
     int modeButtons = 0;      // mode buttons including placeholders
     std::vector<int> shownModes;
     std::vector<QString> modeCaptions;
@@ -92,5 +93,11 @@ struct UnitDefinition {
     Colour colourOfMode(int i) const;
     QString gridCaption(int i) const;
 };
+
+// The title of a unit screen in the catalogue ("" for another number).
+inline QString unitTitle(int form) {
+    const UnitInfo* u = unitInfo(form);
+    return u ? QString::fromUtf8(u->title) : QString();
+}
 
 } // namespace kap

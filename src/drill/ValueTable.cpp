@@ -105,8 +105,8 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
              .caption("");
 }
 
-UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
-    UnitDefinition d = cellkit::cellUnit(form, title, std::move(modeCaptions));
+UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions) {
+    UnitDefinition d = cellkit::cellUnit(form, std::move(modeCaptions));
     d.T = 3200;
     d.B = 23000;
     d.randomTint = true;

@@ -204,7 +204,7 @@ const UnitDefinition& cubeUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 5;
-        d.title = "立方体";
+        d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1, 2, 3};
         d.modeCaptions = {"平行の面", "垂直の面", "平行の辺", "垂直の辺"};

@@ -86,7 +86,7 @@ const UnitDefinition& netsUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 4;
-        d.title = "展開図の平行・垂直";
+        d.title = unitTitle(d.form);
         d.modeButtons = 6;
         d.shownModes = {0, 1, 2, 3, 4, 5};
         d.modeCaptions = {"平行　レベル１", "平行　レベル２", "平行　レベル３",

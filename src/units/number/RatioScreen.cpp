@@ -76,7 +76,7 @@ void ratioHint(DrillScreen& s) {
 }
 
 UnitDefinition makeRatio() {
-    UnitDefinition d = cellkit::cellUnit(10, "比", {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
+    UnitDefinition d = cellkit::cellUnit(10, {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
     d.entry = cellEntry(ratioCellSetup());
     d.hooks.hint = ratioHint;
     d.generate = [](RandomSource& rng, int mode) { return ratioQuestion(rng, mode); };

@@ -66,7 +66,7 @@ void wholeHint(DrillScreen& s) {
 }
 
 UnitDefinition makeWholeAsOne() {
-    UnitDefinition d = cellkit::cellUnit(14, "全体を１と考える", {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
+    UnitDefinition d = cellkit::cellUnit(14, {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
     d.entry = cellEntry(wholeCellSetup());
     d.hooks.hint = wholeHint;
     d.generate = [](RandomSource& rng, int mode) { return wholeAsOneQuestion(rng, mode); };
