@@ -325,16 +325,19 @@ void DrillScreen::kaitou() {
 void DrillScreen::hintClick() {
     if (!state_.questionOpen || unscoredQuestion()) return;
     takeHint(state_);
+    if (def_.hintCountsAsCheck && !state_.WrongFlag) state_.CheckedFlag = true;
     for (const QString& n : def_.hintLines) setShown(n, true);
     setShown(def_.hintButton, false);
     applyEdits(state_.question.hintEdits);
     drawFigure(state_.question.hintFigure);
+    entry_->hint(*this);
     if (def_.hooks.hint) def_.hooks.hint(*this);
 }
 
 void DrillScreen::formMouseMove(QPointF u) {
     if (u.y() <= def_.T) setModeBarVisible(true);
     if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.B);
+    entry_->pointer(*this, u);
     if (def_.hooks.pointer) def_.hooks.pointer(*this, u);
 }
 

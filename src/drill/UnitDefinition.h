@@ -50,6 +50,9 @@ struct UnitDefinition {
     bool narrow = false;        // smaller horizontal drawing unit
     bool explanation = false;   // explanation lines after a right answer
     bool randomTint = true;     // random mode tints the answer box
+    // A hint taken before any wrong answer also counts as a check: a check
+    // after it adds no further hint.
+    bool hintCountsAsCheck = false;
     std::vector<Colour> gridTints; // pale tint of each mode column
     // Colour of mode button i when chosen (empty: the common mode colours).
     std::function<Colour(int)> modeColour;

@@ -115,6 +115,7 @@ UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions) {
     d.questionFrame = "Shape6";
     d.scorePanel = "Shape7";
     d.hintLines = {"Label6(0)", "Label6(1)", "Label6(2)"};
+    d.hintCountsAsCheck = true;
     titleOverModeRow(d);
     return d;
 }
@@ -125,8 +126,5 @@ void titleOverModeRow(UnitDefinition& d) {
     };
 }
 
-void hintMarksChecked(DrillScreen& s) {
-    if (s.state().HintFlag && !s.state().WrongFlag) s.state().CheckedFlag = true;
-}
 
 } // namespace kap

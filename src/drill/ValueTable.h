@@ -98,8 +98,5 @@ void titleOverModeRow(UnitDefinition& d);
 // 23000, random mode tinting the answer box, the title over the mode row.
 UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions);
 
-// The hint counts once: taken before any wrong answer it also marks the
-// question checked, so a second hint after a retry counts nothing more.
-void hintMarksChecked(DrillScreen& s);
 
 } // namespace kap

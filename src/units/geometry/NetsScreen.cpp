@@ -62,11 +62,6 @@ LayoutTable netsLayout(const UnitDefinition& u) {
     return t;
 }
 
-// The hint also counts as a check: a check after it adds no further hint.
-void hint(DrillScreen& s) {
-    if (!s.state().WrongFlag) s.state().CheckedFlag = true;
-}
-
 MarkSetup netsMarks() {
     MarkSetup m;
     MarkGroup squares;
@@ -108,7 +103,7 @@ const UnitDefinition& netsUnit() {
         d.explanationLines = {};
         d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
         d.entry = markEntry(netsMarks());
-        d.hooks.hint = hint;
+        d.hintCountsAsCheck = true;
         d.generate = [](RandomSource& rng, int mode) { return netsQuestion(rng, mode); };
         d.layout = netsLayout;
         return d;

@@ -68,7 +68,6 @@ void begin(DrillScreen& s) {
 }
 
 void hint(DrillScreen& s) {
-    hintMarksChecked(s);
     const ValueTable& t = changeTable();
     const Question& q = s.state().question;
     if (s.state().CurrentMode == 0) {
