@@ -166,7 +166,12 @@ void App::endProgram() {
 void App::unitUnloaded(int /*form*/) {
     // learning with a record: the whole record is rewritten
     if (state_.RecordMode != 2) return;
-    if (saverecord(wd_, state_)) {
+    const SaveResult saved = saveRecordMerging(wd_, state_);
+    if (saved == SaveResult::Recreated && inform)
+        inform(current_, QString::fromUtf8(kAppTitle),
+               "この成績データは、学習している間に別のところで消去されていました。\n"
+               "今回の成績だけで、成績データを作り直しました。");
+    if (saved != SaveResult::Failed) {
         saveOwed_ = false;
         return;
     }
@@ -200,12 +205,13 @@ bool App::prepareWorkdir(const std::filesystem::path& assetDir) {
     return true;
 }
 
-bool App::lockRecord(const std::string& number) {
-    if (recordLock_ && recordLock_->number() == number) return true;
+RecordLock::Outcome App::lockRecord(const std::string& number, std::string* holder) {
+    if (holder) holder->clear();
+    if (recordLock_ && recordLock_->number() == number) return RecordLock::Outcome::Taken;
     recordLock_.reset();
     RecordLock::Outcome outcome;
-    recordLock_ = RecordLock::take(wd_, number, outcome);
-    return outcome != RecordLock::Outcome::InUse;
+    recordLock_ = RecordLock::take(wd_, number, outcome, holder);
+    return outcome;
 }
 
 } // namespace kap

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/MidiOut.h"
 #include "core/AppState.h"
@@ -74,10 +75,13 @@ public:
     bool prepareWorkdir(const std::filesystem::path& assetDir);
 
     // The lock of the record a pupil learns with, held until the program
-    // ends. False when another program learns with that record now; when no
-    // lock can be made at all the pupil learns without one.
-    bool lockRecord(const std::string& number);
+    // ends. InUse when another program learns with that record now (holder:
+    // its computer's name, when known); Unavailable when no lock can be made
+    // at all: the pupil learns without one (the save adds to what is on disk).
+    RecordLock::Outcome lockRecord(const std::string& number, std::string* holder = nullptr);
     bool recordLocked() const { return recordLock_ != nullptr; }
+    // True the first time in a run: that no lock could be made is told once.
+    bool firstLockRefusal() { return !std::exchange(lockRefusalTold_, true); }
 
     QWidget* current() const { return current_; }
     DrillScreen* hiddenUnit() const;
@@ -117,6 +121,7 @@ private:
     bool ending_ = false;
     bool saveOwed_ = false;
     std::unique_ptr<RecordLock> recordLock_;
+    bool lockRefusalTold_ = false;
     QPointer<QWidget> firstScreen_; // until it is painted: then the synth may load
     bool firstPainted_ = false;
 };

@@ -10,7 +10,7 @@ void UnitStats::clear() {
 }
 
 AppState::AppState() {
-    for (int i = 0; i < kUnitCount; ++i) Stats[i] = UnitStats(kUnits[i].memorySlots);
+    for (int i = 0; i < kUnitCount; ++i) Stats[i] = LoadedStats[i] = UnitStats(kUnits[i].memorySlots);
 }
 
 UnitStats& AppState::statsOfForm(int form) {
