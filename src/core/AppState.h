@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/UnitCatalogue.h"
+
 namespace kap {
 
 // Per unit: attempts (answered without a hint) and first-try corrects,
@@ -16,19 +18,6 @@ struct UnitStats {
     int slots() const { return int(Attempts.size()) - 1; }
     void clear();
 };
-
-// The sixteen units in record order: their screen number, the slots kept in
-// memory and the slots stored in the record file.
-struct UnitInfo {
-    int form;
-    int memorySlots;
-    int storedSlots;
-};
-constexpr int kUnitCount = 16;
-extern const std::array<UnitInfo, kUnitCount> kUnits;
-
-// Record-order index (0..15) of a unit screen number, or -1.
-int unitIndexOfForm(int form);
 
 constexpr const char* kAppTitle = "カペロン算数　小学６年生　Ver.3.10";
 

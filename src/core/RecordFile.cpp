@@ -281,14 +281,18 @@ void appendPairs(std::string& out, const AppState& st, int first, int last) {
     }
 }
 
+// The record keeps the two menu settings after the pairs of the first
+// fourteen units, the pairs of the later ones after the settings.
+constexpr int kPairsBeforeSettings = 14;
+
 std::string recordBytes(const std::string& nameCp932, const AppState& st) {
     std::string out;
     out.reserve(nameCp932.size() + 159 * 6);
     appendLine(out, nameCp932);
-    appendPairs(out, st, 0, 13);
+    appendPairs(out, st, 0, kPairsBeforeSettings - 1);
     appendLine(out, printForm(st.QuestionCountOption));
     appendLine(out, printForm(st.ColourScheme));
-    appendPairs(out, st, 14, 15);
+    appendPairs(out, st, kPairsBeforeSettings, kUnitCount - 1);
     return out;
 }
 
@@ -499,10 +503,10 @@ void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
         r.wholeLine(line);
         st.PupilName = cleanReadName(line);
         bool going = true;
-        readPairs(r, st, 0, 13, going);
+        readPairs(r, st, 0, kPairsBeforeSettings - 1, going);
         readInto(r, st.QuestionCountOption, 0, 2, going);
         readInto(r, st.ColourScheme, 0, 8, going);
-        readPairs(r, st, 14, 15, going);
+        readPairs(r, st, kPairsBeforeSettings, kUnitCount - 1, going);
     } catch (...) {
         // Whatever was read so far stays; nothing else to do.
     }

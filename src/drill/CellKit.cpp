@@ -53,10 +53,10 @@ void cellScreen(LayoutTable& t, const UnitDefinition& u) {
                     QRect(10560, 1200, 1080, 1092));
 }
 
-UnitDefinition cellUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
+UnitDefinition cellUnit(int form, std::vector<QString> modeCaptions) {
     UnitDefinition d;
     d.form = form;
-    d.title = title;
+    d.title = unitTitle(form);
     d.modeButtons = int(modeCaptions.size());
     for (int i = 0; i < int(modeCaptions.size()); ++i)
         if (!modeCaptions[size_t(i)].isEmpty()) d.shownModes.push_back(i);

@@ -55,6 +55,6 @@ void cellScreen(LayoutTable& t, const UnitDefinition& u);
 // retry Command8), no answer box, question lines Label4(0..2), hint lines
 // Label5(0..3), no explanation, the grid Text3/Text4/Text5(i), pointer
 // thresholds 2800 / 25000, random mode leaving the answer colours alone.
-UnitDefinition cellUnit(int form, const QString& title, std::vector<QString> modeCaptions);
+UnitDefinition cellUnit(int form, std::vector<QString> modeCaptions);
 
 } // namespace kap::cellkit

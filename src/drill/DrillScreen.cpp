@@ -64,6 +64,31 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
 
 DrillScreen::~DrillScreen() { unload(); }
 
+namespace {
+QStringList& unknownNameList() {
+    static QStringList names;
+    return names;
+}
+} // namespace
+
+QWidget* DrillScreen::control(const QString& name, std::source_location where) const {
+    if (QWidget* w = controls_[name]) return w;
+    if (name.isEmpty() || controls_.has(name)) return nullptr;
+    const QString entry = objectName() + ": " + name;
+    if (!unknownNameList().contains(entry)) unknownNameList() << entry;
+#ifndef NDEBUG
+    qWarning("%s has no control named \"%s\" (asked at %s:%u)", qPrintable(objectName()), qPrintable(name),
+             where.file_name(), unsigned(where.line()));
+#else
+    (void)where;
+#endif
+    return nullptr;
+}
+
+const QStringList& DrillScreen::unknownNames() { return unknownNameList(); }
+
+void DrillScreen::forgetUnknownNames() { unknownNameList().clear(); }
+
 void DrillScreen::buildAndWire() {
     LayoutBuilder builder(this, factor_, host_.pictureDir());
     controls_ = builder.build(def_.layout(def_));
@@ -84,9 +109,9 @@ void DrillScreen::buildAndWire() {
     entry_->attach(*this);
 }
 
-void DrillScreen::setShown(const QString& name, bool v) {
+void DrillScreen::setShown(const QString& name, bool v, std::source_location where) {
     if (name.isEmpty()) return;
-    if (auto* w = control(name)) w->setVisible(v);
+    if (auto* w = control(name, where)) w->setVisible(v);
 }
 
 void DrillScreen::applyEdits(const ControlEdits& edits) {
@@ -300,16 +325,19 @@ void DrillScreen::kaitou() {
 void DrillScreen::hintClick() {
     if (!state_.questionOpen || unscoredQuestion()) return;
     takeHint(state_);
+    if (def_.hintCountsAsCheck && !state_.WrongFlag) state_.CheckedFlag = true;
     for (const QString& n : def_.hintLines) setShown(n, true);
     setShown(def_.hintButton, false);
     applyEdits(state_.question.hintEdits);
     drawFigure(state_.question.hintFigure);
+    entry_->hint(*this);
     if (def_.hooks.hint) def_.hooks.hint(*this);
 }
 
 void DrillScreen::formMouseMove(QPointF u) {
     if (u.y() <= def_.T) setModeBarVisible(true);
     if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.B);
+    entry_->pointer(*this, u);
     if (def_.hooks.pointer) def_.hooks.pointer(*this, u);
 }
 
@@ -361,8 +389,8 @@ int digitOfKey(int key, const QString& text) {
     return -1;
 }
 
-bool DrillScreen::pressIfShown(const QString& name) {
-    auto* b = qobject_cast<QAbstractButton*>(control(name));
+bool DrillScreen::pressIfShown(const QString& name, std::source_location where) {
+    auto* b = qobject_cast<QAbstractButton*>(control(name, where));
     if (!b || !b->isVisibleTo(this) || !b->isEnabled()) return false;
     b->click();
     return true;

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <source_location>
 
 #include "core/Scoring.h"
 #include "drill/AnswerEntry.h"
@@ -28,7 +29,15 @@ public:
     const UnitDefinition& def() const { return def_; }
     DrillState& state() { return state_; }
     const Controls& controls() const { return controls_; }
-    QWidget* control(const QString& name) const { return controls_[name]; }
+    // The control of that name. A name the screen does not have gives
+    // nullptr and is noted (unknownNames); a debug build also reports it on
+    // standard error with the place that asked for it. An empty name means
+    // "none" and is not noted.
+    QWidget* control(const QString& name, std::source_location where = std::source_location::current()) const;
+    // Names asked for that a unit screen did not have, since the program
+    // started or the last forgetUnknownNames(), as "Form<n>: <name>".
+    static const QStringList& unknownNames();
+    static void forgetUnknownNames();
     DrawingSurface& surface() { return surface_; }
     AnswerEntry& entry() { return *entry_; }
     QString captionText() const { return windowTitle(); }
@@ -43,7 +52,7 @@ public:
     void endUnscored();
 
     // For entries and hooks.
-    void setShown(const QString& name, bool v);
+    void setShown(const QString& name, bool v, std::source_location where = std::source_location::current());
     void applyEdits(const ControlEdits& edits);
     void drawFigure(const Figure& f);
     // The surface cleared, then the rating bars and the question's figure drawn again.
@@ -52,7 +61,7 @@ public:
     void paintNow();
     // Presses a button the way a pointer does, when it is shown. False when
     // it is hidden or not a button.
-    bool pressIfShown(const QString& name);
+    bool pressIfShown(const QString& name, std::source_location where = std::source_location::current());
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).

@@ -168,11 +168,11 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
                QRect(10560, 1200, 1080, 1092));
 }
 
-UnitDefinition padUnit(int form, const QString& title, std::vector<QString> modeCaptions, int modeButtons,
+UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButtons,
                        PadScreenLook look, std::function<Question(RandomSource&, int)> generate) {
     UnitDefinition d;
     d.form = form;
-    d.title = title;
+    d.title = unitTitle(form);
     d.modeButtons = modeButtons;
     for (int i = 0; i < int(modeCaptions.size()); ++i) d.shownModes.push_back(i);
     d.modeCaptions = std::move(modeCaptions);

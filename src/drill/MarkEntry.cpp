@@ -1,6 +1,8 @@
 #include "drill/MarkEntry.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QMouseEvent>
 
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
@@ -8,6 +10,31 @@
 namespace kap {
 
 MarkEntry::MarkEntry(MarkSetup setup) : setup_(std::move(setup)) {}
+
+namespace {
+
+// Pointer moves over a control of a hover group: the entry hears of them,
+// and a move without a button held goes no further (it is not a move over
+// the screen's background).
+class HoverFilter : public QObject {
+public:
+    HoverFilter(std::function<void()> onHover, QObject* parent) : QObject(parent), onHover_(std::move(onHover)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::Enter) onHover_();
+        if (ev->type() == QEvent::MouseMove) {
+            onHover_();
+            if (static_cast<QMouseEvent*>(ev)->buttons() == Qt::NoButton) return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onHover_;
+};
+
+} // namespace
 
 void MarkEntry::attach(DrillScreen& s) {
     for (int g = 0; g < int(setup_.groups.size()); ++g) {
@@ -18,6 +45,10 @@ void MarkEntry::attach(DrillScreen& s) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) QObject::connect(b, &QAbstractButton::clicked, &s, onClick);
             else if (auto* l = qobject_cast<KClickLabel*>(w)) QObject::connect(l, &KClickLabel::clicked, &s, onClick);
             else if (auto* im = qobject_cast<KImage*>(w)) QObject::connect(im, &KImage::clicked, &s, onClick);
+            if (w && setup_.groups[size_t(g)].hover) {
+                w->setMouseTracking(true);
+                w->installEventFilter(new HoverFilter([this, &s, g, i] { hovered(s, g, i); }, &s));
+            }
         }
     }
 }
@@ -60,7 +91,19 @@ void MarkEntry::click(DrillScreen& s, int group, int choice) {
     s.setShown(s.def().retryButton, true);
     if (!marks_.click(choice)) return;
     paint(s);
+    changed(s, choice);
+}
+
+void MarkEntry::changed(DrillScreen& s, int choice) {
     if (setup_.changed) setup_.changed(s, *this, choice);
+}
+
+void MarkEntry::retried(DrillScreen& s) {
+    if (setup_.retried) setup_.retried(s, *this);
+}
+
+void MarkEntry::judging(DrillScreen& s) {
+    if (setup_.judging) setup_.judging(s, *this);
 }
 
 void MarkEntry::retry(DrillScreen& s) {
@@ -68,11 +111,11 @@ void MarkEntry::retry(DrillScreen& s) {
     s.setShown(s.def().retryButton, false);
     marks_.clear();
     paint(s);
-    if (setup_.retried) setup_.retried(s, *this);
+    retried(s);
 }
 
 bool MarkEntry::judge(DrillScreen& s) {
-    if (setup_.judging) setup_.judging(s, *this);
+    judging(s);
     return marks_.equals(s.state().question.expectedChoices);
 }
 

@@ -26,6 +26,8 @@
 //     retry again;
 //   * after a right answer the marks are locked: clicks change nothing until
 //     the next question.
+//   * a group marked `hover` hands pointer moves over its controls to the
+//     entry (a preview), and they are not moves over the screen.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,6 +54,9 @@ struct MarkGroup {
     MarkPaint paint = MarkPaint::Back;
     Colour marked = 0;
     std::optional<Colour> unmarked; // none: the colour at question start
+    // Pointer moves over the group's controls reach the entry (hovered) and
+    // are not moves over the screen's background.
+    bool hover = false;
 };
 
 struct MarkSetup {
@@ -82,6 +87,15 @@ public:
     const Marks& marks() const { return marks_; }
     int group() const { return group_; }
     const MarkSetup& setup() const { return setup_; }
+
+protected:
+    // Steps a unit's own entry may take over; by default they run the
+    // setup's functions of the same name.
+    virtual void changed(DrillScreen& s, int choice);
+    virtual void retried(DrillScreen& s);
+    virtual void judging(DrillScreen& s);
+    // The pointer came onto, or moves over, control `choice` of a hover group.
+    virtual void hovered(DrillScreen&, int /*group*/, int /*choice*/) {}
 
 private:
     void paint(DrillScreen& s);

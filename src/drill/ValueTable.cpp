@@ -105,8 +105,8 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
              .caption("");
 }
 
-UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
-    UnitDefinition d = cellkit::cellUnit(form, title, std::move(modeCaptions));
+UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions) {
+    UnitDefinition d = cellkit::cellUnit(form, std::move(modeCaptions));
     d.T = 3200;
     d.B = 23000;
     d.randomTint = true;
@@ -115,6 +115,7 @@ UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QStrin
     d.questionFrame = "Shape6";
     d.scorePanel = "Shape7";
     d.hintLines = {"Label6(0)", "Label6(1)", "Label6(2)"};
+    d.hintCountsAsCheck = true;
     titleOverModeRow(d);
     return d;
 }
@@ -125,8 +126,5 @@ void titleOverModeRow(UnitDefinition& d) {
     };
 }
 
-void hintMarksChecked(DrillScreen& s) {
-    if (s.state().HintFlag && !s.state().WrongFlag) s.state().CheckedFlag = true;
-}
 
 } // namespace kap

@@ -36,7 +36,7 @@ LayoutTable multipleLayout(const UnitDefinition& u) {
 UnitDefinition makeMultiple() {
     UnitDefinition d;
     d.form = 7;
-    d.title = "倍数・約数";
+    d.title = unitTitle(d.form);
     d.modeButtons = kMultipleModes;
     d.shownModes = {0, 1, 2, 3, 4, 5};
     d.modeCaptions = {"倍数", "公倍数", "最小公倍数", "約数", "公約数", "最大公約数"};

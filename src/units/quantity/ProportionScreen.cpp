@@ -34,8 +34,6 @@ const ValueTable& proportionTable() {
     return t;
 }
 
-CellEntryWidgets* cellsOf(DrillScreen& s) { return dynamic_cast<CellEntryWidgets*>(&s.entry()); }
-
 // The cells of a question: row 1 given and not clickable; row 2 answered in
 // modes 0 and 1 with one value given; in mode 2 both rows given, nothing
 // clickable, and the answer box takes the digits.
@@ -61,44 +59,13 @@ std::vector<CellSpec> cellsOfQuestion(DrillScreen& s) {
     return rules;
 }
 
-CellSetup proportionCells() {
-    CellSetup c;
-    c.cells = proportionTable().cells();
-    c.cells << "Label5";
-    c.cover = ""; // the digit keys show only while a cell takes digits
-    c.checkWhenFilled = {{8, 9, 10, 11, 12, 13, 14, 15}, {kProportionAnswer}};
-    c.cellsOf = cellsOfQuestion;
-    // retry brings the hint button back
-    ControlEdit hintButton;
-    hintButton.name = "Command15";
-    c.onRetry = {hintButton.show()};
-    c.chose = [](DrillScreen& s, CellEntryWidgets& w, int cell, bool taken) {
-        // mode 2: the table only shows values; a click changes nothing
-        if (taken || s.state().CurrentMode == 2 || w.cells().answered()) return;
-        if (cell >= 0 && cell < kRow2) {
-            // a row-1 cell: no target, the keys go away, row 2 back to rest
-            w.cells().release();
-            for (int i = kRow2; i < kProportionAnswer; ++i) w.cells().setColour(i, kCellRest);
-        }
-    };
-    return c;
+// Mode 2: every digit goes to the answer box, whatever was clicked.
+void begun(DrillScreen& s, CellEntryWidgets& w) {
+    if (s.state().CurrentMode == 2) w.cells().setFixedTarget(kProportionAnswer);
 }
 
-void begin(DrillScreen& s) {
-    CellEntryWidgets* w = cellsOf(s);
-    if (!w) return;
-    if (s.state().CurrentMode == 2) {
-        // every digit goes to the answer box, whatever was clicked
-        w->cells().setFixedTarget(kProportionAnswer);
-        w->sync(s);
-    }
-}
-
-void hint(DrillScreen& s) {
-    hintMarksChecked(s);
-    CellEntryWidgets* w = cellsOf(s);
-    if (!w) return;
-    CellEntry& e = w->cells();
+void hinted(DrillScreen& s, CellEntryWidgets& w) {
+    CellEntry& e = w.cells();
     const Question& q = s.state().question;
     auto y = [&](int column) { return q.expectedCells[size_t(kRow2 + column - 1)]; };
     switch (s.state().CurrentMode) {
@@ -121,7 +88,31 @@ void hint(DrillScreen& s) {
         break;
     default: break;
     }
-    w->sync(s);
+}
+
+CellSetup proportionCells() {
+    CellSetup c;
+    c.cells = proportionTable().cells();
+    c.cells << "Label5";
+    c.cover = ""; // the digit keys show only while a cell takes digits
+    c.checkWhenFilled = {{8, 9, 10, 11, 12, 13, 14, 15}, {kProportionAnswer}};
+    c.cellsOf = cellsOfQuestion;
+    c.begun = begun;
+    c.hinted = hinted;
+    // retry brings the hint button back
+    ControlEdit hintButton;
+    hintButton.name = "Command15";
+    c.onRetry = {hintButton.show()};
+    c.chose = [](DrillScreen& s, CellEntryWidgets& w, int cell, bool taken) {
+        // mode 2: the table only shows values; a click changes nothing
+        if (taken || s.state().CurrentMode == 2 || w.cells().answered()) return;
+        if (cell >= 0 && cell < kRow2) {
+            // a row-1 cell: no target, the keys go away, row 2 back to rest
+            w.cells().release();
+            for (int i = kRow2; i < kProportionAnswer; ++i) w.cells().setColour(i, kCellRest);
+        }
+    };
+    return c;
 }
 
 LayoutTable proportionLayout(const UnitDefinition& u) {
@@ -149,12 +140,10 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeProportion() {
-    UnitDefinition d = valueTableUnit(17, "比例", {"比例の表", "比例の考え方", "比例？"});
+    UnitDefinition d = valueTableUnit(17, {"比例の表", "比例の考え方", "比例？"});
     d.gridCaptions = {"表", "考え方", "比例？"};
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)"};
     d.entry = cellEntry(proportionCells());
-    d.hooks.begin = begin;
-    d.hooks.hint = hint;
     d.generate = [](RandomSource& rng, int mode) { return proportionQuestion(rng, mode); };
     d.layout = proportionLayout;
     return d;

@@ -60,15 +60,10 @@ LayoutTable wholeLayout(const UnitDefinition& u) {
     return t;
 }
 
-void wholeHint(DrillScreen& s) {
-    // the hint also counts as a check of the question
-    if (!s.state().WrongFlag) s.state().CheckedFlag = true;
-}
-
 UnitDefinition makeWholeAsOne() {
-    UnitDefinition d = cellkit::cellUnit(14, "全体を１と考える", {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
+    UnitDefinition d = cellkit::cellUnit(14, {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
     d.entry = cellEntry(wholeCellSetup());
-    d.hooks.hint = wholeHint;
+    d.hintCountsAsCheck = true;
     d.generate = [](RandomSource& rng, int mode) { return wholeAsOneQuestion(rng, mode); };
     return d;
 }
