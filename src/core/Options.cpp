@@ -1,15 +1,13 @@
 #include "core/Options.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #ifndef KAPERON_VERSION
 #define KAPERON_VERSION "unknown"
 #endif
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string_view>
 
 #include "core/Workdir.h"
 
@@ -58,6 +56,7 @@ const QtOption* qtOption(std::string_view arg, bool& hasValue) {
         }
     }
     return nullptr;
+}
 
 std::string_view trimmed(std::string_view v) {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
