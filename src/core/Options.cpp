@@ -1,13 +1,13 @@
 #include "core/Options.h"
 
-#ifndef KAPERON_VERSION
-#define KAPERON_VERSION "unknown"
-#endif
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+
+#ifndef KAPERON_VERSION
+#define KAPERON_VERSION "unknown"
+#endif
 
 #include "core/Workdir.h"
 
