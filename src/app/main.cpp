@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
+#include "class/ClassReport.h"
 #include "core/Options.h"
 #include "core/Workdir.h"
 
@@ -64,9 +65,11 @@ int main(int argc, char** argv) {
     case kap::Options::Action::Error:
         std::cerr << "kaperon6: " << opts.error << "\n" << kap::usageText();
         return 2;
-    case kap::Options::Action::Run: break;
+    case kap::Options::Action::Run:
+    case kap::Options::Action::Report: break;
     }
     const std::filesystem::path workdir = opts.workdir.empty() ? kap::defaultWorkdir() : opts.workdir;
+    if (opts.action == kap::Options::Action::Report) return kap::runClassReport(opts, workdir, argc, argv);
     const bool reportFirstFrame = opts.reportFirstFrame;
     kap::tuneAllocator();
     QApplication qapp(argc, argv);

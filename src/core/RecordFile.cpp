@@ -210,6 +210,8 @@ public:
         return true;
     }
 
+    bool atEnd() const { return pos_ >= b_.size(); }
+
     // The next value as a 16-bit integer; false at the end of the file, an
     // empty item, text or a value out of range.
     bool nextInt16(int16_t& v) {
@@ -406,24 +408,31 @@ bool saverecord(const Workdir& wd, const AppState& st) {
     return writeRecord(wd, st.PupilNumber, st.PupilName, st);
 }
 
-void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
     try {
-        if (!isValidRecordNumber(number)) return;
+        if (!isValidRecordNumber(number)) return RecordReading::Missing;
         std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
-        if (!bytes) return;
+        if (!bytes) return RecordReading::Missing;
         ValueReader r(*bytes);
         std::string line;
-        r.wholeLine(line);
+        const bool named = r.wholeLine(line);
         st.PupilName = cleanReadName(line);
-        bool going = true;
+        bool going = named;
         readPairs(r, st, 0, 13, going);
         readInto(r, st.QuestionCountOption, 0, 2, going);
         readInto(r, st.ColourScheme, 0, 8, going);
+        if (!going) return RecordReading::Damaged;
+        // a record written before the last two units existed ends here
+        if (r.atEnd()) return RecordReading::Whole;
         readPairs(r, st, 14, 15, going);
+        return going ? RecordReading::Whole : RecordReading::Damaged;
     } catch (...) {
-        // Whatever was read so far stays; nothing else to do.
+        // Whatever was read so far stays.
+        return RecordReading::Damaged;
     }
 }
+
+void yomitori(const Workdir& wd, const std::string& number, AppState& st) { readRecord(wd, number, st); }
 
 void data123(const Workdir& wd, const AppState& st) {
     if (!pathExists(recordPath(wd, "123"))) sinki(wd, "123", "*", st);
