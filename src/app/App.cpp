@@ -8,6 +8,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
+#include "class/ClassScreen.h"
 #include "core/RecordFile.h"
 #include "core/Workdir.h"
 #include "drill/DrillScreen.h"
@@ -147,6 +148,8 @@ void App::start() { showRecords(); }
 void App::showRecords() { switchTo(new RecordsScreen(*this)); }
 
 void App::showMenu() { switchTo(new MenuScreen(*this)); }
+
+void App::showClass() { switchTo(new ClassScreen(*this)); }
 
 void App::openUnit(int form) {
     const UnitDefinition* u = unit(form);

@@ -48,6 +48,7 @@ public:
     void start();                 // the records screen
     void showRecords();
     void showMenu();
+    void showClass();             // the teacher's class table
     void openUnit(int form);      // shows the unit screen, closes the current one
     void showHelp(int topic);     // hides a unit screen, or closes the records screen
     void returnFromHelp();
