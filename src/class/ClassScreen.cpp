@@ -6,6 +6,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
@@ -15,6 +19,7 @@
 #include "app/App.h"
 #include "class/ClassCatalogue.h"
 #include "class/ClassModel.h"
+#include "class/ClassPrint.h"
 #include "core/AtomicFile.h"
 #include "drill/Layout.h"
 
@@ -86,6 +91,11 @@ ClassScreen::ClassScreen(App& app)
 
     chooseCsvFile = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, "CSVで保存", suggested, "CSV (*.csv)");
+    };
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle("印刷");
+        return dialog.exec() == QDialog::Accepted;
     };
     build();
 }
@@ -241,7 +251,31 @@ void ClassScreen::saveCsv() {
         inform("CSVファイルを保存できませんでした。\n" + file);
 }
 
-void ClassScreen::print() {}
+void ClassScreen::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("クラスの成績");
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    if (!choosePrinter || !choosePrinter(printer)) return;
+    // what the screen shows: the table in its order, the pupil's page or
+    // the unit's table
+    ClassPrintJob job;
+    job.folder = QString::fromStdString(app_.workdir().root.string());
+    job.when = QDateTime::currentDateTime();
+    auto inOrder = [&job](const QSortFilterProxyModel* proxy) {
+        for (int r = 0; r < proxy->rowCount(); ++r) job.order.push_back(proxy->mapToSource(proxy->index(r, 0)).row());
+    };
+    if (page() == PupilPage) {
+        job.pupils.push_back(pupilRow_);
+    } else if (page() == UnitPage && unitModel_) {
+        job.table = unitModel_;
+        inOrder(unitProxy_);
+    } else {
+        job.table = classModel_;
+        inOrder(classProxy_);
+    }
+    paintClassPages(printer, *table_, job);
+}
 
 void ClassScreen::inform(const QString& text) {
     if (app_.inform) app_.inform(this, QString::fromUtf8(kAppTitle), text);

@@ -1,7 +1,9 @@
 // kaperon6 --report csv|pdf: the class table written without a window and
 // without a display, read only, from a fixture folder.
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "support/ClassFixture.h"
+#include "support/PdfText.h"
 
 using namespace kaptest;
 namespace fs = std::filesystem;
@@ -89,6 +92,31 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(readAll(out)), r.out);
         fs::remove(out);
         QVERIFY(snapshot(root()) == before); // no lock, no record written, the temporary left alone
+    }
+
+    void pdfHoldsTheTableAndAPageForEveryPupil() {
+        const auto before = snapshot(root());
+        QTemporaryDir out;
+        const QString file = out.filePath("class.pdf");
+        const Run r = runProgram({"--report", "pdf", "--workdir", dir_.path(), "--output", file});
+        QCOMPARE(r.exitCode, 0);
+        const QString text = pdfText(file);
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 1 + 3); // the table, then a page for each readable record
+        QVERIFY(pages[0].contains("クラスの成績"));
+        QVERIFY(pages[0].contains("作業フォルダー：" + dir_.path()));
+        QVERIFY(pages[0].contains(QDate::currentDate().toString("yyyy年M月d日")));
+        for (const char* line : {"1 +あおい +57% 14問", "2 +けんじ +95% 20問", "3 +読めません", "10 +さくら"})
+            QVERIFY2(pages[0].contains(QRegularExpression(QString::fromUtf8(line))), line);
+        QVERIFY(pages[1].contains(QRegularExpression("クラスの成績 +1 +あおい")));
+        QVERIFY(pages[1].contains(QRegularExpression("単位 .*70% 10問中7問")));
+        QVERIFY(pages[3].contains("さくら"));
+
+        // to standard output: the same document
+        const Run s = runProgram({"--report", "pdf", "--workdir", dir_.path()});
+        QCOMPARE(s.exitCode, 0);
+        QVERIFY(s.out.startsWith("%PDF-"));
+        QVERIFY(snapshot(root()) == before);
     }
 
     void aFolderWithoutRecordsIsRefused() {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "class/ClassScreen.h"
 #include "class/ClassCatalogue.h"
 #include "support/ClassFixture.h"
+#include "support/PdfText.h"
 #include "support/TestApp.h"
 
 using namespace kaptest;
@@ -198,6 +201,42 @@ private Q_SLOTS:
         QVERIFY(click(s, "SaveCsv"));
         QCOMPARE(t->messages, QStringList{"CSVファイルを保存できませんでした。\n/nonexistent-folder/x.csv"});
         QVERIFY(snapshot(t->workdir().root) == before);
+    }
+
+    void printingGivesWhatTheScreenShows() {
+        kap::ClassScreen* s = open();
+        QTemporaryDir out;
+        int asked = 0;
+        QString file;
+        s->choosePrinter = [&](QPrinter& printer) {
+            ++asked;
+            [&] { QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4); }();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return !file.isEmpty();
+        };
+        QTableView* v = s->classView();
+        clickHeading(v, columnOf(v, "体積"));
+        clickHeading(v, columnOf(v, "体積")); // best first
+        file = out.filePath("table.pdf");
+        QVERIFY(click(s, "Print"));
+        QString text = pdfText(file);
+        QVERIFY(text.contains("作業フォルダー：" + QString::fromStdString(t->workdir().root.string())));
+        QVERIFY(text.contains(QDate::currentDate().toString("yyyy年M月d日")));
+        QVERIFY(text.contains(QRegularExpression("2 +けんじ +95% 20問[^\\n]*\\n+ *1 +あおい +57% 14問")));
+        for (const char* who : {"読めません", "さくら", "\n *123 +\\*"}) QVERIFY2(text.contains(QRegularExpression(who)), who);
+
+        s->showPupil(0);
+        file = out.filePath("pupil.pdf");
+        QVERIFY(click(s, "Print"));
+        text = pdfText(file);
+        QVERIFY(text.contains(QRegularExpression("クラスの成績 +1 +あおい")));
+        QVERIFY(text.contains(QRegularExpression("応用１ .*25% 4問中1問")));
+        QVERIFY(!text.contains("けんじ"));
+
+        file.clear(); // the dialog cancelled: nothing printed
+        QVERIFY(click(s, "Print"));
+        QCOMPARE(asked, 3);
     }
 
     void screenshotsInBothLayouts() {
