@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs whatever the build, the program and the tests need and is missing.
 set -e
-PKGS="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
+PKGS="cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic fontconfig libgtest-dev googletest \
 libgif-dev libbenchmark-dev xvfb xauth libc-bin dpkg-dev file desktop-file-utils appstream \
 poppler-utils"

@@ -20,6 +20,7 @@
 #include "class/ClassCatalogue.h"
 #include "class/ClassModel.h"
 #include "class/ClassPrint.h"
+#include "class/PupilChart.h"
 #include "core/AtomicFile.h"
 #include "drill/Layout.h"
 
@@ -168,7 +169,6 @@ QWidget* ClassScreen::buildPupilPage() {
     pupilBox_->setContentsMargins(0, 0, 0, 0);
     pupilTitle_ = label(page, "PupilTitle", 12, f_, true);
     pupilBox_->addWidget(pupilTitle_);
-    pupilBox_->addStretch(1);
     return page;
 }
 
@@ -223,8 +223,12 @@ void ClassScreen::showPupil(int row) {
     const ClassRow& r = table_->rows[size_t(row)];
     if (!r.readable) return;
     pupilRow_ = row;
-    pupilTitle_->setText(QString("%1　%2").arg(QString::fromStdString(r.number), QString::fromStdString(r.name)));
+    pupilTitle_->setText(QString("%1　%2　　合計 %3").arg(QString::fromStdString(r.number), QString::fromStdString(r.name),
+                                                       r.total.attempts > 0 ? countText(r.total) : QString("0問")));
     pupilTitle_->setAccessibleName(pupilTitle_->text());
+    delete pupilChart_;
+    pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
+    pupilBox_->addWidget(pupilChart_, 1);
     pages_->setCurrentIndex(PupilPage);
 }
 

@@ -3,6 +3,10 @@
 // colour scale, a pupil's page, a unit's page, going back, the CSV, and
 // that nothing in the working folder changes.
 #include <QAbstractButton>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSortFilterProxyModel>
@@ -151,7 +155,29 @@ private Q_SLOTS:
         QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
         QCOMPARE(s->page(), int(kap::ClassScreen::PupilPage));
-        QCOMPARE(textOf(s, "PupilTitle"), QString("1　あおい"));
+        QCOMPARE(textOf(s, "PupilTitle"), QString("1　あおい　　合計 65% 17問"));
+        // one bar a mode, from the first unit at the top: first-try right, then the rest
+        auto* chart = s->findChild<QChartView*>("PupilChart");
+        QVERIFY(chart && chart->isVisibleTo(s));
+        auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(chart->chart()->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 2);
+        QCOMPARE(bars->barSets()[0]->label(), QString("一回で正解"));
+        QCOMPARE(bars->barSets()[1]->label(), QString("それ以外"));
+        auto* names = qobject_cast<QBarCategoryAxis*>(chart->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(names);
+        const QStringList categories = names->categories();
+        QCOMPARE(categories.size(), bars->barSets()[0]->count());
+        QCOMPARE(categories.last(), QString("体積：単位"));
+        QCOMPARE(categories.first(), QString("商と積の見積もり：商"));
+        auto bar = [&](const QString& name) {
+            const int i = int(categories.indexOf(name));
+            return std::pair{int(bars->barSets()[0]->at(i)), int(bars->barSets()[1]->at(i))};
+        };
+        QCOMPARE(bar("体積：単位"), (std::pair{7, 3}));
+        QCOMPARE(bar("体積：応用１"), (std::pair{1, 3}));
+        QCOMPARE(bar("速さ：速さ"), (std::pair{3, 0}));
+        QCOMPARE(bar("比例：表"), (std::pair{0, 0}));
         QVERIFY(click(s, "Back"));
         QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
 
