@@ -276,6 +276,7 @@ private Q_SLOTS:
             saveShot(s, QString("class-unit-%1").arg(layout));
             QVERIFY(click(s, "Back"));
             QVERIFY(click(s, "Back"));
+            saveShot(t->current(), "records");
         }
     }
 };
