@@ -10,6 +10,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
+#include "class/ClassScreen.h"
 #include "core/RecordFile.h"
 #include "core/Workdir.h"
 #include "drill/DrillScreen.h"
@@ -150,6 +151,8 @@ void App::showMenu() {
     fitToScreen(layoutFactor());
     switchTo(new MenuScreen(*this));
 }
+
+void App::showClass() { switchTo(new ClassScreen(*this)); }
 
 void App::openUnit(int form) {
     const UnitDefinition* u = unit(form);

@@ -56,6 +56,7 @@ public:
     void start();                 // the records screen
     void showRecords();
     void showMenu() override;
+    void showClass();             // the teacher's class table
     void openUnit(int form) override;      // shows the unit screen, closes the current one
     void showHelp(int topic) override;     // hides a unit screen, or closes the records screen
     void returnFromHelp() override;

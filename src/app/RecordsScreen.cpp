@@ -93,6 +93,7 @@ LayoutTable recordsLayout() {
     t.push_back(button("Command5", "成績データなしで学習", 4920, 1200, kWideW, kWideH, 12, 0x00FFC0FF));
     t.push_back(button("Command9", "成績データの新規作成", 480, 4680, kWideW, kWideH, 12, 0x00C0E0FF));
     t.push_back(button("Command6", "成績データの消去", 4920, 4680, kWideW, kWideH, 12, 0x00C0FFC0));
+    t.push_back(button("CommandClass", "クラスの成績", 480, 120, 2520, 612, 12));
     t.push_back(button("Command19", "説明", 5400, 120, 1572, 612, 12));
     t.push_back(button("Command3", "終了", 7200, 120, 1572, 612, 12));
 
@@ -182,7 +183,7 @@ RecordsScreen::RecordsScreen(App& app) : QWidget(nullptr), app_(app) {
 
     // opening
     data123(app_.workdir(), AppState{}); // the built-in record starts empty
-    setShown({"Command4", "Command5", "Command9", "Command6", "Command19"});
+    setShown({"Command4", "Command5", "Command9", "Command6", "Command19", "CommandClass"});
     setShown({"Shape2", "Command11"});
     app_.state().ResolutionMode = datas(app_.workdir());
     markLayoutButtons();
@@ -211,6 +212,7 @@ void RecordsScreen::build() {
     click("Command16", &RecordsScreen::resetDelete);
     click("Command19", &RecordsScreen::explain);
     click("Command3", &RecordsScreen::endClick);
+    click("CommandClass", [this] { app_.showClass(); });
     for (int i = 0; i < 2; ++i)
         click(QString("Command20(%1)").arg(i), [this, i] { chooseLayout(i); });
 

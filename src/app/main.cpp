@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
+#include "class/ClassReport.h"
 #include "core/Options.h"
 #include "core/Workdir.h"
 
@@ -63,7 +64,8 @@ int answerCommandLine(const kap::Options& opts) {
     case kap::Options::Action::Error:
         std::cerr << "kaperon6: " << opts.error << "\n" << kap::usageText();
         return 2;
-    case kap::Options::Action::Run: break;
+    case kap::Options::Action::Run:
+    case kap::Options::Action::Report: break;
     }
     return -1;
 }
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
     // skipped here.
     kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
+    // the class report: no window, no display, nothing written in the folder
+    if (opts.action == kap::Options::Action::Report)
+        return kap::runClassReport(opts, kap::chosenWorkdir(opts), argc, argv);
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.
     QApplication qapp(argc, argv);

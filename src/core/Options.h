@@ -8,18 +8,21 @@ namespace kap {
 
 // What the command line asks for.
 struct Options {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Report, Error };
+    enum class Report { None, Csv, Pdf };
     Action action = Action::Run;
     std::filesystem::path workdir;  // empty: the per-user default
     bool reportFirstFrame = false;  // --first-frame, for the start-up benchmark
+    Report report = Report::None;   // --report csv|pdf: the class table, no window
+    std::filesystem::path output;   // --output FILE (empty: standard output)
     std::string error;              // what was wrong, when action is Error
 };
 
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
-//   --first-frame, and Qt's own options (see qtOptionHelp), which are left
-//   to Qt: they are skipped here with their values. Anything else is an
-//   error.
+//   --first-frame, --report csv|pdf, --output FILE (only with --report), and
+//   Qt's own options (see qtOptionHelp), which are left to Qt: they are
+//   skipped here with their values. Anything else is an error.
 Options parseOptions(const std::vector<std::string>& args);
 
 // The working folder named in a configuration file's text (INI, as Qt

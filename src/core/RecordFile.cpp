@@ -212,6 +212,8 @@ public:
         return true;
     }
 
+    bool atEnd() const { return pos_ >= b_.size(); }
+
     // The next value as a 16-bit integer; false at the end of the file, an
     // empty item, text or a value out of range.
     bool nextInt16(int16_t& v) {
@@ -486,30 +488,36 @@ SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
     }
 }
 
-bool saverecord(const Workdir& wd, AppState& st) { return saveRecordMerging(wd, st) != SaveResult::Failed; }
-
-void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
-    // whatever is in memory after reading is what a later save counts from
-    struct Loaded {
-        AppState& st;
-        ~Loaded() { st.LoadedStats = st.Stats; }
-    } loaded{st};
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
     try {
-        if (!isValidRecordNumber(number)) return;
+        if (!isValidRecordNumber(number)) return RecordReading::Missing;
         std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
-        if (!bytes) return;
+        if (!bytes) return RecordReading::Missing;
         ValueReader r(*bytes);
         std::string line;
-        r.wholeLine(line);
+        const bool named = r.wholeLine(line);
         st.PupilName = cleanReadName(line);
-        bool going = true;
+        bool going = named;
         readPairs(r, st, 0, kPairsBeforeSettings - 1, going);
         readInto(r, st.QuestionCountOption, 0, 2, going);
         readInto(r, st.ColourScheme, 0, 8, going);
+        if (!going) return RecordReading::Damaged;
+        // a record written before the last two units existed ends here
+        if (r.atEnd()) return RecordReading::Whole;
         readPairs(r, st, kPairsBeforeSettings, kUnitCount - 1, going);
+        return going ? RecordReading::Whole : RecordReading::Damaged;
     } catch (...) {
-        // Whatever was read so far stays; nothing else to do.
+        // Whatever was read so far stays.
+        return RecordReading::Damaged;
     }
+}
+
+bool saverecord(const Workdir& wd, AppState& st) { return saveRecordMerging(wd, st) != SaveResult::Failed; }
+
+void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+    readRecord(wd, number, st);
+    // whatever is in memory after reading is what a later save counts from
+    st.LoadedStats = st.Stats;
 }
 
 void data123(const Workdir& wd, const AppState& st) {

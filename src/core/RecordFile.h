@@ -100,6 +100,14 @@ bool saverecord(const Workdir& wd, AppState& st);
 // becomes what st.Stats holds then. Never throws.
 void yomitori(const Workdir& wd, const std::string& number, AppState& st);
 
+// yomitori that tells how the reading went: Missing when nothing was read
+// (invalid number, nothing or a folder there, the file cannot be opened);
+// Damaged when the reading stopped early (an empty file, a link, a cut file,
+// text or an out-of-range value). A file that ends right after the settings
+// (written before the last two units existed) is Whole.
+enum class RecordReading { Missing, Whole, Damaged };
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st);
+
 // Makes sure the built-in record 123 exists: when nothing exists under its
 // file name it is created with the name "*" from st (zeros at start-up).
 void data123(const Workdir& wd, const AppState& st);

@@ -70,6 +70,37 @@ TEST(Options, EachCommandLineGivesItsAction) {
     }
 }
 
+TEST(Options, ReportAsksForCsvOrPdfAndAnOptionalOutput) {
+    using Report = Options::Report;
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        Report report;
+        std::string output;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--report", "csv"}, Action::Report, Report::Csv, "", ""},
+        {{"--report=pdf", "--output", "/tmp/k.pdf"}, Action::Report, Report::Pdf, "/tmp/k.pdf", ""},
+        {{"--output=/tmp/k.csv", "--report", "csv", "--workdir", "/w"}, Action::Report, Report::Csv, "/tmp/k.csv", ""},
+        {{"--report", "csv", "--help"}, Action::Help, Report::Csv, "", ""},
+        {{"--report", "xls"}, Action::Error, Report::None, "", "--report needs csv or pdf"},
+        {{"--report"}, Action::Error, Report::None, "", "--report needs csv or pdf"},
+        {{"--report", "csv", "--output"}, Action::Error, Report::Csv, "", "--output needs a file"},
+        {{"--output", "/tmp/k.csv"}, Action::Error, Report::None, "/tmp/k.csv", "--output needs --report"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += "[" + a + "]";
+        SCOPED_TRACE(line);
+        const Options o = parseOptions(c.args);
+        EXPECT_EQ(o.action, c.action);
+        EXPECT_EQ(o.report, c.report);
+        EXPECT_EQ(o.output, fs::path(c.output));
+        EXPECT_EQ(o.error, c.error);
+    }
+}
+
 TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
     const Options o = parseOptions({"--workdir", "k6"});
     EXPECT_EQ(o.workdir, fs::current_path() / "k6");
@@ -78,7 +109,7 @@ TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
 TEST(Options, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("usage: kaperon6 [--workdir DIR] [Qt options]\n", 0), 0u);
-    for (const char* opt : {"--workdir DIR", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
+    for (const char* opt : {"--workdir DIR", "--report csv|pdf", "--output FILE", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
                             "\n  -style NAME ", "\n  -stylesheet FILE ", "\n  -reverse ", "\n  -display HOST:SCREEN ",
                             "\n  -qwindowgeometry WxH+X+Y ", "\n  -widgetcount "})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
