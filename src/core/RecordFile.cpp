@@ -457,11 +457,11 @@ SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
                 std::string line;
                 r.wholeLine(line);
                 bool going = true;
-                readPairs(r, disk, 0, 13, going);
+                readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
                 int16_t ignored = 0;
                 readInto(r, ignored, 0, 2, going);
                 readInto(r, ignored, 0, 8, going);
-                readPairs(r, disk, 14, 15, going);
+                readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
             }
             for (int k = 0; k < kUnitCount; ++k) {
                 for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
