@@ -156,7 +156,7 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
           textBox("", 0, 0, 0, 0).pt(look.hintPt).bolded().fg(0x00E0E0E0).bg(0x00707040).aligned(look.hintAlign).hidden());
     t << roundShape("Shape1", 240, 3720, 9855, 2295).bg(kDesignedColours.panel);
     digitKeys(t, "Command4", {1680, 2520, 3360}, {3840, 4560, 5280}, {720, 3840}, {720, 5280}, 732, 612);
-    t << label(u.answerBox, 4320, 4560, 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).fit().hidden();
+    t << label(u.answerBox, 4320, 4560, 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     t << pictureButton(u.retryButton, 4320, 3840, 1572, 612, "もう一度.gif", "もう一度").hidden();
     t << pictureButton("Command13", 4320, 5280, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
     t << pictureButton("Command1", 8040, 3840, 1572, 615, "スタート.gif", "スタート");

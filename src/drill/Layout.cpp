@@ -160,7 +160,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         switch (s.kind) {
         case CtlKind::Label:
         case CtlKind::TextBox: {
-            auto* l = s.shrinkToFit ? new KFitLabel(parent) : new QLabel(parent);
+            // a text wider than its label is painted smaller (KFitLabel)
+            auto* l = new KFitLabel(parent);
             l->setAlignment(s.align);
             l->setWordWrap(s.wrap);
             if (s.border) {

@@ -22,7 +22,6 @@ void ValueTable::layout(LayoutTable& t) const {
                  .fg(0x00000000)
                  .bg(0x00C0FFC0)
                  .centred()
-                 .fit()
                  .hidden();
     cellkit::cellRows(t, look_.prefix, 0, look_.tops, look_.left, look_.step, look_.cellW, look_.cellH, look_.pt,
                       look_.back);

@@ -10,6 +10,27 @@
 
 namespace kap {
 
+int textWidth(const QFont& f, const QString& text) {
+    const QFontMetrics fm(f);
+    int wide = 0;
+    for (const QString& line : text.split('\n')) wide = std::max(wide, fm.horizontalAdvance(line));
+    return wide;
+}
+
+QFont fittedFont(const QFont& font, const QString& text, int room) {
+    QFont f = font;
+    if (text.isEmpty() || room <= 0) return f;
+    const int wide = textWidth(f, text);
+    if (wide <= room) return f;
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    px = std::max(1, px * room / wide);
+    for (;;) {
+        f.setPixelSize(px);
+        if (px == 1 || textWidth(f, text) <= room) return f;
+        --px;
+    }
+}
+
 KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     // it fills all of itself: nothing under it needs painting with it
@@ -59,6 +80,13 @@ void KButton::paintEvent(QPaintEvent*) {
     }
 }
 
+QRect KButton::captionRect() const {
+    // inside the bevel, a margin either side
+    return rect().adjusted(2 + kTextMargin, 2, -2 - kTextMargin, -2);
+}
+
+QFont KButton::shownFont() const { return fittedFont(font(), text(), captionRect().width()); }
+
 void KButton::paintFace(QPainter& p) {
     QRect r = rect();
     QColor bg = property("kapBack").isValid() ? toQColor(property("kapBack").toUInt())
@@ -76,7 +104,11 @@ void KButton::paintFace(QPainter& p) {
     p.setPen(QColor(0, 0, 0));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     QRect inner = r.adjusted(2, 2, -2, -2);
-    if (down) inner.translate(1, 1);
+    QRect caption = captionRect();
+    if (down) {
+        inner.translate(1, 1);
+        caption.translate(1, 1);
+    }
     if (!picture_.isNull()) {
         QSize s = picture_.size().scaled(inner.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), s);
@@ -89,8 +121,8 @@ void KButton::paintFace(QPainter& p) {
     QColor fg = property("kapFore").isValid() ? toQColor(property("kapFore").toUInt()) : QColor(0, 0, 0);
     if (!isEnabled()) fg = QColor(128, 128, 128);
     p.setPen(fg);
-    p.setFont(font());
-    p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text());
+    p.setFont(shownFont());
+    p.drawText(caption, Qt::AlignCenter, text());
 }
 
 KShape::KShape(bool rounded, QWidget* parent) : QWidget(parent), rounded_(rounded) {
@@ -166,26 +198,15 @@ void KImage::mouseReleaseEvent(QMouseEvent* e) {
 
 KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}
 
-QFont KFitLabel::shownFont() const {
-    QFont f = font();
-    const QString t = text();
-    if (t.isEmpty()) return f;
+int KFitLabel::textRoom() const {
     // a little room either side, as a label's text never touches its frame
-    const int room = contentsRect().width() - 2 * std::max(margin(), 2);
-    if (room <= 0) return f;
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-    int wide = QFontMetrics(f).horizontalAdvance(t);
-    if (wide <= room) return f;
-    px = std::max(1, px * room / wide);
-    for (;;) {
-        f.setPixelSize(px);
-        if (px == 1 || QFontMetrics(f).horizontalAdvance(t) <= room) return f;
-        --px;
-    }
+    return contentsRect().width() - 2 * std::max(margin(), kTextMargin);
 }
 
+QFont KFitLabel::shownFont() const { return fittedFont(font(), text(), textRoom()); }
+
 void KFitLabel::paintEvent(QPaintEvent* e) {
-    if (wordWrap() || textFormat() != Qt::PlainText) {
+    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull()) {
         QLabel::paintEvent(e);
         return;
     }
@@ -193,7 +214,9 @@ void KFitLabel::paintEvent(QPaintEvent* e) {
     drawFrame(&p);
     p.setFont(shownFont());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    p.drawText(contentsRect().adjusted(margin(), margin(), -margin(), -margin()), int(alignment()), text());
+    // a boxed text keeps clear of its frame at either side
+    const int side = frameWidth() > 0 ? std::max(margin(), kTextMargin) : margin();
+    p.drawText(contentsRect().adjusted(side, margin(), -side, -margin()), int(alignment()), text());
 }
 
 KBox::KBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
@@ -237,10 +260,10 @@ void KLine::paintEvent(QPaintEvent*) {
     p.drawLine(from_ - pos(), to_ - pos());
 }
 
-KClickLabel::KClickLabel(QWidget* parent) : QLabel(parent) {}
+KClickLabel::KClickLabel(QWidget* parent) : KFitLabel(parent) {}
 
 void KClickLabel::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
+    KFitLabel::mouseReleaseEvent(e);
     if (rect().contains(e->position().toPoint())) Q_EMIT clicked();
 }
 

@@ -8,6 +8,16 @@
 
 namespace kap {
 
+// The one rule for text on the screens: a line of text wider than the room
+// its control gives it is painted in a smaller size of the control's font,
+// so a caption, a grid cell or a button never shows a cut or wrapped text.
+// A text of several lines ("\n") fits its widest line.
+QFont fittedFont(const QFont& f, const QString& text, int room);
+// The width of the widest line of a text in a font.
+int textWidth(const QFont& f, const QString& text);
+// Room either side between a text and the inside edge of its control.
+constexpr int kTextMargin = 2;
+
 // A graphical command button: its back colour shows; it carries a picture
 // or, without one, its caption.
 class KButton : public QAbstractButton {
@@ -18,6 +28,9 @@ public:
     const QPixmap& picture() const { return picture_; }
     QString meaning() const { return meaning_; }
     QSize sizeHint() const override { return size(); }
+    // Where its caption is painted, and in which font (font(), or smaller).
+    QRect captionRect() const;
+    QFont shownFont() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -70,15 +83,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// A one-line label whose text is painted smaller when it is wider than the
-// label at its own font (a long entry in the answer box stays whole); the
-// label keeps its font, place and size.
+// A label whose text is painted smaller when it is wider than the label at
+// its own font (a long entry in the answer box, a long grid caption stays
+// whole); the label keeps its font, place and size. Every label and text box
+// of a layout is one.
 class KFitLabel : public QLabel {
     Q_OBJECT
 public:
     explicit KFitLabel(QWidget* parent = nullptr);
     // The font the text is painted in now: font(), or a smaller size of it.
     QFont shownFont() const;
+    // The width a line of the text may take.
+    int textRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -124,7 +140,7 @@ private:
 };
 
 // A label that reports clicks (the edge markers of a figure and the like).
-class KClickLabel : public QLabel {
+class KClickLabel : public KFitLabel {
     Q_OBJECT
 public:
     explicit KClickLabel(QWidget* parent = nullptr);

@@ -20,9 +20,6 @@ CellSetup multipleCells() {
 LayoutTable multipleLayout(const UnitDefinition& u) {
     LayoutTable t;
     cellkit::cellScreen(t, u);
-    // six grid columns are narrow: the longer captions are painted smaller
-    for (ControlSpec& c : t)
-        if (c.name.startsWith("Label1(")) c.fit();
     // the answer caption, tinted by the mode
     t << label("Label4(1)", 600, 1560, 9255, 495).pt(18).fg(multipleCaptionColour(0)).hidden();
     for (int i = 0; i < kMultipleCells; ++i)

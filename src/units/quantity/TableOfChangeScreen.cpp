@@ -104,9 +104,9 @@ LayoutTable changeLayout(const UnitDefinition& u) {
     f.modeButtonW = 2520;
     valueTableScreen(t, u, f);
     kit::stack(t, u.questionLines.mid(0, 4), 600, {960, 1320, 1680, 2040}, 9372, 372,
-               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).fit().hidden());
+               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).hidden());
     kit::stack(t, u.hintLines, 480, {2520, 2880, 3240}, 9495, 375,
-               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).fit().hidden());
+               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     changeTable().layout(t);
     cellkit::digitKeys(t, {1680, 2520, 3360}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(720, kKeyRows[0]));
     t << kit::pictureButton(u.retryButton, 4440, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
