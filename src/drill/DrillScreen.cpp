@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,9 +43,19 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     seiseki();
     state_.FixedMode = false;
     setCaption(false);
-    // character frames: two sets drawn; every set is an empty picture
+    // character frames: two sets drawn (before and after a wrong answer);
+    // every set is the same two frames of the climbing character
     app_.rng().draw(1, 4);
     app_.rng().draw(1, 4);
+    if (auto* character = qobject_cast<QLabel*>(control("Image1"))) {
+        const char* files[] = {"chara1.gif", "chara2.gif"};
+        for (int i = 0; i < 2; ++i) {
+            const QPixmap pm = loadPicture(app_.pictureDir(), files[i]);
+            if (!pm.isNull())
+                frames_[i] = pm.scaled(character->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        character->setPixmap(frames_[state_.AnimationPhase == 0 ? 0 : 1]);
+    }
     const SchemeColours sc = schemeColours(app_.state().ColourScheme);
     setProperty("kapBack", uint(sc.background));
     setBackColour(control("Picture1"), sc.background);
@@ -113,7 +124,7 @@ void DrillScreen::drawFigure(const Figure& f) {
 
 void DrillScreen::redraw() {
     surface_.clear();
-    wari();
+    drawFigure(bars_);
     drawFigure(state_.question.figure);
 }
 
@@ -282,11 +293,11 @@ void DrillScreen::seiseki() {
 
 void DrillScreen::wari() {
     const BarsPicture pic = kap::wari(state_, app_.state().statsOfForm(def_.form), def_.modeButtons, def_.narrow);
-    Figure bars;
-    for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+    bars_ = Figure{};
+    for (const BarRect& r : pic.rects) bars_.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
     if (pic.characterTop)
         if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
-    drawFigure(bars);
+    drawFigure(bars_);
 }
 
 void DrillScreen::kaitou() {
@@ -320,10 +331,12 @@ void DrillScreen::bannerMouseMove(QPoint px) {
 }
 
 void DrillScreen::animationTick() {
-    // frames 0/1 while all is well, 2/3 after a wrong answer; the frames are
-    // empty pictures, so only the phase changes
+    // each tick shows the frame of the current phase and flips the phase
+    if (auto* character = qobject_cast<QLabel*>(control("Image1"))) character->setPixmap(characterFrame());
     state_.AnimationPhase = int16_t(state_.AnimationPhase == 0 ? 1 : 0);
 }
+
+QPixmap DrillScreen::characterFrame() const { return frames_[state_.AnimationPhase == 0 ? 0 : 1]; }
 
 void DrillScreen::menuPictureClick() {
     if (leaving_) return;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "drill/Accessible.h"
 #include "drill/Widgets.h"
 
 namespace kap {
@@ -54,7 +55,9 @@ void setControlText(QWidget* w, const QString& text) {
     if (!w) return;
     if (auto* b = qobject_cast<KButton*>(w)) {
         b->setText(text);
-        b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? text : b->meaning());
+        // an answer cell still empty is read as a blank
+        const QString read = text.trimmed().isEmpty() ? QStringLiteral("空欄") : text;
+        b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? read : b->meaning());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
         l->setAccessibleName(text);
@@ -201,6 +204,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         }
         }
         w->setObjectName(s.name);
+        if (s.seeThrough) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (s.decoration) markDecoration(w);
         if (auto* ln = qobject_cast<KLine*>(w)) {
             const double f = s.scale == ScaleRule::Fixed ? 1.0 : factor_;
             ln->setLine(QPoint(twipsToPx(s.left * f, 1.0), twipsToPx(s.top * f, 1.0)),

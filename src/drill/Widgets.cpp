@@ -143,18 +143,24 @@ void KShape::setBorder(std::optional<Colour> c, int width) {
     update();
 }
 
-void KShape::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, rounded_);
+QPainterPath KShape::outline() const {
     const int bw = border_ ? borderWidth_ : 0;
-    QRectF r = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+    const QRectF r = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
     QPainterPath path;
     if (rounded_) {
-        double rad = std::min(r.width(), r.height()) / 6.0;
+        const double rad = std::min(r.width(), r.height()) / 6.0;
         path.addRoundedRect(r, rad, rad);
     } else {
         path.addRect(r);
     }
+    return path;
+}
+
+void KShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, rounded_);
+    const int bw = border_ ? borderWidth_ : 0;
+    const QPainterPath path = outline();
     const QColor c = toQColor(fill_);
     switch (style_) {
     case Fill::Solid: p.fillPath(path, c); break;

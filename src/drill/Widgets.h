@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
@@ -53,6 +54,10 @@ public:
     void setFillStyle(Fill f);
     void setBorder(std::optional<Colour> c, int width);
     std::optional<Colour> borderColour() const { return border_; }
+    bool rounded() const { return rounded_; }
+    // The outline it fills, in its own pixels (rounded corners a sixth of
+    // its shorter side).
+    QPainterPath outline() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

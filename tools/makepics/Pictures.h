@@ -18,11 +18,14 @@ struct Picture {
 inline constexpr int kKeyWidth = 122, kKeyHeight = 102;
 inline constexpr int kWideWidth = 262, kWideHeight = 102;
 inline constexpr int kImageWidth = 300, kImageHeight = 150;
+// The climbing character beside the rating bars (a 420×420 twip picture).
+inline constexpr int kCharacterSize = 70;
 
 // The Japanese font family all texts are drawn in.
 inline constexpr const char* kFontFamily = "IPAGothic";
 
 // Paints every picture: the ten digit keys, the decimal point key, the five
-// command buttons, the menu and usage pictures, and the seventeen solids of
-// the prisms-and-cylinders screen (35 in all).
+// command buttons, the menu and usage pictures, the two frames of the
+// climbing character, and the seventeen solids of the prisms-and-cylinders
+// screen (37 in all).
 std::vector<Picture> paintAllPictures();

@@ -140,11 +140,12 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
                label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     proportionTable().layout(t);
     cellkit::digitKeys(t, {1800, 2640, 3480}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(840, kKeyRows[0]));
-    t << kit::pictureButton(u.retryButton, 4560, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4560, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 6360, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 6360, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
-    t << label(u.answerBox, 4560, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
+    // the buttons keep clear of the panel's rounded lower right corner
+    t << kit::pictureButton(u.retryButton, 4440, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton("Command13", 4440, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton("Command1", 6120, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(u.hintButton, 6120, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
+    t << label(u.answerBox, 4440, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     return t;
 }
 
