@@ -58,6 +58,7 @@ const QtOption* qtOption(std::string_view arg, bool& hasValue) {
         }
     }
     return nullptr;
+}
 
 std::string_view trimmed(std::string_view v) {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);

@@ -383,12 +383,13 @@ bool DrillScreen::pressIfShown(const QString& name) {
 
 // Keys press the buttons they stand for, through the same handlers, so a
 // hidden button's key does nothing: Enter checks while the check button is
-// shown and otherwise starts the next question; Backspace is the retry
-// button; the rest (digits, the point, moving between cells) is the entry's.
+// shown and otherwise starts the next question (or presses the unit's own
+// key button, as Space does); Backspace is the retry button; the rest
+// (digits, the point, moving between cells and marks) is the entry's.
 void DrillScreen::keyPressEvent(QKeyEvent* e) {
     const int k = e->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (!pressIfShown("Command13")) pressIfShown("Command1");
+        if (!pressIfShown("Command13") && !pressIfShown("Command1")) pressIfShown(def_.keyButton);
         return;
     }
     if (k == Qt::Key_Backspace) {
@@ -396,6 +397,7 @@ void DrillScreen::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (entry_->key(*this, k, e->text(), e->modifiers() & Qt::ShiftModifier)) return;
+    if (k == Qt::Key_Space && pressIfShown(def_.keyButton)) return;
     QWidget::keyPressEvent(e);
 }
 

@@ -274,3 +274,49 @@ void KClickLabel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 } // namespace kap
+
+namespace kap {
+
+KFocusFrame::KFocusFrame(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName("kapFocusFrame");
+    markDecoration(this);
+    hide();
+}
+
+void KFocusFrame::showAround(QWidget* w) {
+    target_ = w;
+    if (!w) {
+        hide();
+        return;
+    }
+    setGeometry(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3));
+    show();
+    raise();
+    update();
+}
+
+void KFocusFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(QColor(kFocusFrame), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
+bool pressControl(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->click();
+        return true;
+    }
+    if (auto* l = qobject_cast<KClickLabel*>(w)) {
+        l->press();
+        return true;
+    }
+    if (auto* im = qobject_cast<KImage*>(w)) {
+        im->press();
+        return true;
+    }
+    return false;
+}
+
+} // namespace kap

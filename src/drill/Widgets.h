@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include "drill/Layout.h"
@@ -150,11 +151,35 @@ class KClickLabel : public KFitLabel {
 public:
     explicit KClickLabel(QWidget* parent = nullptr);
 
+    // What a click does (a key presses it the same way).
+    void press() { Q_EMIT clicked(); }
+
 Q_SIGNALS:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+// The orange frame that shows which control the keyboard is on (a square,
+// face or edge to mark), drawn around it; clicks pass through it.
+class KFocusFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit KFocusFrame(QWidget* parent);
+    // Around w (a control of the same screen), or hidden for nullptr.
+    void showAround(QWidget* w);
+    QWidget* target() const { return target_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<QWidget> target_;
+};
+
+// Presses a control the way a click does: a button, a clickable label or a
+// clickable picture. False when it is none of them.
+bool pressControl(QWidget* w);
 
 } // namespace kap

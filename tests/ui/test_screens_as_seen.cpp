@@ -102,6 +102,39 @@ QStringList overlapping(QWidget* screen) {
     return out;
 }
 
+// The dark panel a figure is drawn on (the solid's, the box's), in pixels:
+// where the surface has its colour.
+QRect figurePanel(kap::DrillScreen* s) {
+    const QImage& img = s->surface().image();
+    const QRgb dark = qRgb(0x60, 0x60, 0x60);
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (line[x] == dark) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Controls across the edge of the figure's panel, as "name over the figure".
+QStringList acrossFigurePanel(kap::DrillScreen* s) {
+    QStringList out;
+    const QRect panel = figurePanel(s);
+    if (panel.isEmpty()) return out;
+    for (QWidget* w : s->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(s) || !opaque(w)) continue;
+        const QRect r(w->mapTo(s, QPoint(0, 0)), w->size());
+        if (r.intersects(panel) && !panel.contains(r) && !r.contains(panel))
+            out << QString("%1 over the figure's panel").arg(w->objectName());
+    }
+    return out;
+}
+
 // The controls assistive technology offers on a screen: every item of its
 // accessible tree that is not invisible, as "role name [press]".
 struct Offered {
@@ -330,16 +363,19 @@ private Q_SLOTS:
             const kap::UnitDefinition* def = kap::App::unit(form);
             kap::DrillScreen* s = openUnit(*t, form);
             QVERIFY(s);
-            for (const QString& f : overlapping(s)) faults << QString("Form%1 opening: %2").arg(form).arg(f);
+            auto look = [&](const QString& when) {
+                for (const QString& f : overlapping(s) + acrossFigurePanel(s))
+                    faults << QString("Form%1 %2: %3").arg(form).arg(when, f);
+            };
+            look("opening");
             for (int mode : def->shownModes) {
                 s = openUnit(*t, form);
                 QVERIFY(click(s, QString("Command16(%1)").arg(mode)));
                 QVERIFY(click(s, "Command1"));
-                for (const QString& f : overlapping(s)) faults << QString("Form%1 mode %2: %3").arg(form).arg(mode).arg(f);
+                look(QString("mode %1").arg(mode));
                 if (visible(s, def->hintButton)) {
                     QVERIFY(click(s, def->hintButton));
-                    for (const QString& f : overlapping(s))
-                        faults << QString("Form%1 mode %2 hint: %3").arg(form).arg(mode).arg(f);
+                    look(QString("mode %1 hint").arg(mode));
                 }
             }
         }
