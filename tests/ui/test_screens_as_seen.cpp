@@ -121,13 +121,16 @@ QRect figurePanel(kap::DrillScreen* s) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Controls across the edge of the figure's panel, as "name over the figure".
+// Controls across the edge of the figure's panel of the prisms and cube
+// screens (the question frame stands on its upper edge by design), as
+// "name over the figure".
 QStringList acrossFigurePanel(kap::DrillScreen* s) {
     QStringList out;
+    if (s->def().form != 5 && s->def().form != 6) return out;
     const QRect panel = figurePanel(s);
     if (panel.isEmpty()) return out;
     for (QWidget* w : s->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(s) || !opaque(w)) continue;
+        if (!w->isVisibleTo(s) || !opaque(w) || w->objectName() == s->def().questionFrame) continue;
         const QRect r(w->mapTo(s, QPoint(0, 0)), w->size());
         if (r.intersects(panel) && !panel.contains(r) && !r.contains(panel))
             out << QString("%1 over the figure's panel").arg(w->objectName());

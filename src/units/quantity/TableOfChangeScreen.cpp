@@ -28,7 +28,7 @@ const ValueTable& changeTable() {
         l.labelTops = {4080, 4680, 5280, 5880};
         l.labelH = 255;
         l.labelPt = 12;
-        l.backdrops = {{"Shape2", QRect(480, 3840, 9495, 615), 0, 0}, {"Shape3", QRect(480, 4440, 9495, 1920), 1, 3}};
+        l.backdrops = {{"Shape2", QRect(480, 3840, 9495, 615), 0, 0}, {"Shape3", QRect(480, 4455, 9495, 1905), 1, 3}};
         return l;
     }());
     return t;
