@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,9 +42,19 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     seiseki();
     state_.FixedMode = false;
     setCaption(false);
-    // character frames: two sets drawn; every set is an empty picture
+    // character frames: two sets drawn (before and after a wrong answer);
+    // every set is the same two frames of the climbing character
     host_.rng().draw(1, 4);
     host_.rng().draw(1, 4);
+    if (auto* character = qobject_cast<QLabel*>(control("Image1"))) {
+        const char* files[] = {"chara1.gif", "chara2.gif"};
+        for (int i = 0; i < 2; ++i) {
+            const QPixmap pm = loadPicture(host_.pictureDir(), files[i]);
+            if (!pm.isNull())
+                frames_[i] = pm.scaled(character->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        character->setPixmap(frames_[state_.AnimationPhase == 0 ? 0 : 1]);
+    }
     const SchemeColours sc = schemeColours(host_.state().ColourScheme);
     setProperty("kapBack", uint(sc.background));
     setBackColour(control("Picture1"), sc.background);
@@ -137,7 +148,7 @@ void DrillScreen::drawFigure(const Figure& f) {
 
 void DrillScreen::redraw() {
     surface_.clear();
-    wari();
+    drawFigure(bars_);
     drawFigure(state_.question.figure);
 }
 
@@ -306,11 +317,11 @@ void DrillScreen::seiseki() {
 
 void DrillScreen::wari() {
     const BarsPicture pic = kap::wari(state_, host_.unitStats(def_.form), def_.modeButtons, def_.narrow);
-    Figure bars;
-    for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+    bars_ = Figure{};
+    for (const BarRect& r : pic.rects) bars_.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
     if (pic.characterTop)
         if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
-    drawFigure(bars);
+    drawFigure(bars_);
 }
 
 void DrillScreen::kaitou() {
@@ -347,10 +358,12 @@ void DrillScreen::bannerMouseMove(QPoint px) {
 }
 
 void DrillScreen::animationTick() {
-    // frames 0/1 while all is well, 2/3 after a wrong answer; the frames are
-    // empty pictures, so only the phase changes
+    // each tick shows the frame of the current phase and flips the phase
+    if (auto* character = qobject_cast<QLabel*>(control("Image1"))) character->setPixmap(characterFrame());
     state_.AnimationPhase = int16_t(state_.AnimationPhase == 0 ? 1 : 0);
 }
+
+QPixmap DrillScreen::characterFrame() const { return frames_[state_.AnimationPhase == 0 ? 0 : 1]; }
 
 void DrillScreen::menuPictureClick() {
     if (leaving_) return;
@@ -398,12 +411,13 @@ bool DrillScreen::pressIfShown(const QString& name, std::source_location where) 
 
 // Keys press the buttons they stand for, through the same handlers, so a
 // hidden button's key does nothing: Enter checks while the check button is
-// shown and otherwise starts the next question; Backspace is the retry
-// button; the rest (digits, the point, moving between cells) is the entry's.
+// shown and otherwise starts the next question (or presses the unit's own
+// key button, as Space does); Backspace is the retry button; the rest
+// (digits, the point, moving between cells and marks) is the entry's.
 void DrillScreen::keyPressEvent(QKeyEvent* e) {
     const int k = e->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (!pressIfShown("Command13")) pressIfShown("Command1");
+        if (!pressIfShown("Command13") && !pressIfShown("Command1")) pressIfShown(def_.keyButton);
         return;
     }
     if (k == Qt::Key_Backspace) {
@@ -411,6 +425,7 @@ void DrillScreen::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (entry_->key(*this, k, e->text(), e->modifiers() & Qt::ShiftModifier)) return;
+    if (k == Qt::Key_Space && pressIfShown(def_.keyButton)) return;
     QWidget::keyPressEvent(e);
 }
 

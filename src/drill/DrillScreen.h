@@ -55,7 +55,9 @@ public:
     void setShown(const QString& name, bool v, std::source_location where = std::source_location::current());
     void applyEdits(const ControlEdits& edits);
     void drawFigure(const Figure& f);
-    // The surface cleared, then the rating bars and the question's figure drawn again.
+    // The surface cleared, then the rating bars as they were last drawn (at
+    // the question's start: a hint taken since does not show yet) and the
+    // question's figure drawn again.
     void redraw();
     // Paints what has changed now, before a chime blocks the thread.
     void paintNow();
@@ -74,6 +76,8 @@ public:
     void formMouseMove(QPointF units);
     void bannerMouseMove(QPoint px);
     void animationTick();
+    // The character's frame of the current phase (null without pictures).
+    QPixmap characterFrame() const;
     void menuPictureClick();
     void helpPictureClick();
 
@@ -105,6 +109,8 @@ private:
     DrawingSurface surface_;
     std::unique_ptr<AnswerEntry> entry_;
     QTimer animation_;
+    QPixmap frames_[2]; // the character's two frames at its size
+    Figure bars_;       // the rating bars as last drawn
     double factor_ = 1.0;
     bool unloaded_ = false;
     bool leaving_ = false;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "drill/Accessible.h"
 #include "drill/Widgets.h"
 
 namespace kap {
@@ -84,7 +85,9 @@ void setControlText(QWidget* w, const QString& text) {
     if (!w) return;
     if (auto* b = qobject_cast<KButton*>(w)) {
         b->setText(text);
-        b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? text : b->meaning());
+        // an answer cell still empty is read as a blank
+        const QString read = text.trimmed().isEmpty() ? QStringLiteral("空欄") : text;
+        b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? read : b->meaning());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
         l->setAccessibleName(text);
@@ -190,7 +193,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         switch (s.kind) {
         case CtlKind::Label:
         case CtlKind::TextBox: {
-            auto* l = s.shrinkToFit ? new KFitLabel(parent) : new QLabel(parent);
+            // a text wider than its label is painted smaller (KFitLabel)
+            auto* l = new KFitLabel(parent);
             l->setAlignment(s.align);
             l->setWordWrap(s.wrap);
             if (s.border) {
@@ -230,6 +234,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         }
         }
         w->setObjectName(s.name);
+        if (s.seeThrough) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (s.decoration) markDecoration(w);
         if (auto* ln = qobject_cast<KLine*>(w)) {
             const double f = s.scale == ScaleRule::Fixed ? 1.0 : factor_;
             ln->setLine(QPoint(twipsToPx(s.left * f, 1.0), twipsToPx(s.top * f, 1.0)),

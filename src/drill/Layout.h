@@ -83,7 +83,8 @@ struct ControlSpec {
     std::optional<Colour> borderColour;
     int borderWidth = 1;
     bool wrap = false;
-    bool shrinkToFit = false; // a one-line label: a text wider than the label is painted smaller
+    bool seeThrough = false; // the pointer passes to what lies under it
+    bool decoration = false; // drawn only: seen through, and not read by assistive technology
 
     ControlSpec& caption(const QString& t) { text = t; return *this; }
     ControlSpec& pt(double p) { fontPt = p; return *this; }
@@ -102,7 +103,8 @@ struct ControlSpec {
     ControlSpec& edge(Colour c, int w = 1) { borderColour = c; borderWidth = w; return *this; }
     ControlSpec& thick(int w) { borderWidth = w; return *this; }
     ControlSpec& wrapped(bool w = true) { wrap = w; return *this; }
-    ControlSpec& fit(bool f = true) { shrinkToFit = f; return *this; }
+    ControlSpec& passThrough() { seeThrough = true; return *this; }
+    ControlSpec& decorative() { decoration = seeThrough = true; return *this; }
 };
 
 using LayoutTable = std::vector<ControlSpec>;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
@@ -68,6 +69,7 @@ void MarkEntry::paint(DrillScreen& s) {
 }
 
 void MarkEntry::begin(DrillScreen& s) {
+    showFocus(s, -1);
     group_ = setup_.groupOf(s);
     questionColours_.clear();
     if (group_ >= 0 && group_ < int(setup_.groups.size())) {
@@ -125,7 +127,45 @@ void MarkEntry::wrong(DrillScreen& s) {
     s.setShown(s.def().retryButton, true);
 }
 
-void MarkEntry::right(DrillScreen&) { marks_.lock(); }
+void MarkEntry::right(DrillScreen& s) {
+    marks_.lock();
+    showFocus(s, -1);
+}
+
+void MarkEntry::showFocus(DrillScreen& s, int choice) {
+    focus_ = choice;
+    QWidget* target = nullptr;
+    if (choice >= 0 && group_ >= 0 && group_ < int(setup_.groups.size()))
+        target = s.control(setup_.groups[size_t(group_)].controls.value(choice));
+    if (!frame_ && !target) return;
+    if (!frame_) frame_ = new KFocusFrame(&s);
+    frame_->showAround(target);
+}
+
+bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
+    int step = 0;
+    if ((k == Qt::Key_Tab && !shift) || k == Qt::Key_Right || k == Qt::Key_Down) step = 1;
+    if (k == Qt::Key_Backtab || (k == Qt::Key_Tab && shift) || k == Qt::Key_Left || k == Qt::Key_Up) step = -1;
+    const bool press = k == Qt::Key_Space;
+    if (step == 0 && !press) return false;
+    if (!s.questionOpen() || marks_.locked() || group_ < 0 || group_ >= int(setup_.groups.size())) return true;
+    // the controls a pupil could click now, in their order
+    const QStringList& names = setup_.groups[size_t(group_)].controls;
+    std::vector<int> open;
+    for (int i = 0; i < names.size(); ++i)
+        if (QWidget* w = s.control(names[i]); w && w->isVisibleTo(&s) && w->isEnabled()) open.push_back(i);
+    const auto at = std::find(open.begin(), open.end(), focus_);
+    if (press) {
+        if (at != open.end()) pressControl(s.control(names[focus_]));
+        return true;
+    }
+    if (open.empty()) return true;
+    int next;
+    if (at == open.end()) next = step > 0 ? open.front() : open.back();
+    else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    showFocus(s, next);
+    return true;
+}
 
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> markEntry(MarkSetup setup) {
     return [setup](const UnitDefinition&) { return std::make_unique<MarkEntry>(setup); };

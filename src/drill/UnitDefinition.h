@@ -62,6 +62,9 @@ struct UnitDefinition {
     QString randomButton = "Command22";
     QString hintButton = "Command10", retryButton = "Command14";
     QString answerBox = "Label4";        // emptied, tinted and shown at question start ("" none)
+    // A button of the unit's own that Enter (when neither check nor
+    // start/next is shown) and Space press while it is shown ("" none).
+    QString keyButton;
     QString questionFrame = "Shape4";    // takes the mode colour as border at question start
     QString scorePanel = "Shape2";
     QStringList questionLines = {"Label3", "Label6", "Label7"};

@@ -202,7 +202,13 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
 }
 
 void MenuScreen::markColour(int index) {
-    for (int i = 0; i < 9; ++i) setControlText(control(schemeName(i)), i == index ? "○" : "");
+    // the mark shows the chosen colour; assistive technology reads every
+    // colour button by its number, the chosen one as chosen
+    for (int i = 0; i < 9; ++i) {
+        QWidget* b = control(schemeName(i));
+        setControlText(b, i == index ? "○" : "");
+        if (b) b->setAccessibleName(QString("色%1%2").arg(QChar(u'１' + i)).arg(i == index ? "（選択中）" : ""));
+    }
 }
 
 void MenuScreen::unitButtonClick(int index) {

@@ -96,6 +96,7 @@ const UnitDefinition& prismUnit() {
         d.explanation = false;
         d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00FFFFFF, 0x00FFFFFF};
         d.unscored = [](int mode) { return mode == 0; };
+        d.keyButton = "Command3"; // Enter or Space uncovers a names card
         d.hooks.built = built;
         d.generate = [](RandomSource& rng, int mode) { return prismQuestion(rng, mode); };
         d.layout = prismLayout;

@@ -48,7 +48,7 @@ LayoutTable ratioLayout(const UnitDefinition& u) {
     }
     for (int i = 1; i <= 2; ++i) t << label(QString("Label4(%1)").arg(i), 720, 960 + 360 * i, 9255, 375).pt(14.25).fg(0x00000000).hidden();
     // hint lines, under the diagram and the answer frame
-    kit::stack(t, u.hintLines, 600, {3360, 3720, 4080, 4440}, 9375, 375,
+    kit::stack(t, u.hintLines, 600, {3360, 3720, 4080, 4440}, 9375, 360,
                label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     // the arrows and the multiplier labels of the equal-ratio hint
     for (int i = 0; i < 16; ++i) {

@@ -126,16 +126,17 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
     f.modeButtonW = 1620;
     valueTableScreen(t, u, f);
     kit::stack(t, u.questionLines, 720, {960, 1320, 1680, 2040}, 9375, 375,
-               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).fit().hidden());
+               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).hidden());
     kit::stack(t, u.hintLines, 600, {2640, 3000, 3360}, 9495, 375,
-               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).fit().hidden());
+               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     proportionTable().layout(t);
     cellkit::digitKeys(t, {1800, 2640, 3480}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(840, kKeyRows[0]));
-    t << kit::pictureButton(u.retryButton, 4560, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4560, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 6360, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 6360, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
-    t << label(u.answerBox, 4560, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
+    // the buttons keep clear of the panel's rounded lower right corner
+    t << kit::pictureButton(u.retryButton, 4440, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton("Command13", 4440, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton("Command1", 6120, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(u.hintButton, 6120, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
+    t << label(u.answerBox, 4440, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     return t;
 }
 
