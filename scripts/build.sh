@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the given targets into ./build (Release with debug info), or every
-# target but the benchmark when none is given. Configures only the first
-# time: later the build itself reconfigures when a CMakeLists.txt changed.
+# Builds the given targets into ./build (Release with debug info), or, when
+# none is given, what the package installs (the program, its pictures and
+# texts, the icon, the manual page; no test program). Configures only the
+# first time: later the build itself reconfigures when a CMakeLists.txt
+# changed.
 #   program       kaperon6 with its pictures and usage texts
 #   test_programs every test program with what the tests read
 #   bench         the benchmark (see README, Performance)

@@ -14,22 +14,7 @@
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
 #include "menu/UsageScreen.h"
-#include "units/geometry/CubeScreen.h"
-#include "units/geometry/NetsScreen.h"
-#include "units/geometry/PrismScreen.h"
-#include "units/geometry/VolumeScreen.h"
-#include "units/number/EstimateScreen.h"
-#include "units/number/FractionMulDivScreen.h"
-#include "units/number/FractionScreen.h"
-#include "units/number/MultipleScreen.h"
-#include "units/number/RatioScreen.h"
-#include "units/number/ReduceScreen.h"
-#include "units/quantity/AverageScreen.h"
-#include "units/quantity/PerUnitScreen.h"
-#include "units/quantity/ProportionScreen.h"
-#include "units/quantity/SpeedScreen.h"
-#include "units/quantity/TableOfChangeScreen.h"
-#include "units/quantity/WholeAsOneScreen.h"
+#include "units/Units.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -81,27 +66,7 @@ DrillScreen* App::hiddenUnit() const { return qobject_cast<DrillScreen*>(hiddenU
 
 QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().string()); }
 
-const UnitDefinition* App::unit(int form) {
-    switch (form) {
-    case 3: return &volumeUnit();
-    case 4: return &netsUnit();
-    case 5: return &cubeUnit();
-    case 6: return &prismUnit();
-    case 7: return &multipleUnit();
-    case 8: return &reduceUnit();
-    case 9: return &fractionAddSubUnit();
-    case 10: return &ratioUnit();
-    case 11: return &fractionMulDivUnit();
-    case 12: return &speedUnit();
-    case 14: return &wholeAsOneUnit();
-    case 15: return &averageUnit();
-    case 16: return &tableOfChangeUnit();
-    case 17: return &proportionUnit();
-    case 18: return &perUnitUnit();
-    case 19: return &estimateUnit();
-    default: return nullptr;
-    }
-}
+const UnitDefinition* App::unit(int form) { return unitDefinition(form); }
 
 void App::switchTo(QWidget* w) {
     QWidget* old = current_;
@@ -173,7 +138,7 @@ void App::returnFromHelp() {
     switchTo(d);
 }
 
-void App::leaveUnit(DrillScreen* s) {
+void App::leaveUnit(QWidget* s) {
     midi_->close();
     if (current_ != s) return;
     showMenu();
@@ -201,7 +166,12 @@ void App::endProgram() {
 void App::unitUnloaded(int /*form*/) {
     // learning with a record: the whole record is rewritten
     if (state_.RecordMode != 2) return;
-    if (saverecord(wd_, state_)) {
+    const SaveResult saved = saveRecordMerging(wd_, state_);
+    if (saved == SaveResult::Recreated && inform)
+        inform(current_, QString::fromUtf8(kAppTitle),
+               "この成績データは、学習している間に別のところで消去されていました。\n"
+               "今回の成績だけで、成績データを作り直しました。");
+    if (saved != SaveResult::Failed) {
         saveOwed_ = false;
         return;
     }
@@ -235,12 +205,13 @@ bool App::prepareWorkdir(const std::filesystem::path& assetDir) {
     return true;
 }
 
-bool App::lockRecord(const std::string& number) {
-    if (recordLock_ && recordLock_->number() == number) return true;
+RecordLock::Outcome App::lockRecord(const std::string& number, std::string* holder) {
+    if (holder) holder->clear();
+    if (recordLock_ && recordLock_->number() == number) return RecordLock::Outcome::Taken;
     recordLock_.reset();
     RecordLock::Outcome outcome;
-    recordLock_ = RecordLock::take(wd_, number, outcome);
-    return outcome != RecordLock::Outcome::InUse;
+    recordLock_ = RecordLock::take(wd_, number, outcome, holder);
+    return outcome;
 }
 
 } // namespace kap

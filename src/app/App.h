@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/MidiOut.h"
 #include "core/AppState.h"
@@ -14,6 +15,7 @@
 #include "core/Random.h"
 #include "core/Scoring.h"
 #include "core/Workdir.h"
+#include "drill/ScreenHost.h"
 
 namespace kap {
 
@@ -28,39 +30,43 @@ void tuneAllocator();
 // The program: its state, its working folder, the chime and the screen
 // hand-offs. One screen is shown at a time; a unit screen may be hidden
 // behind the usage explanation.
-class App : public QObject {
+class App : public QObject, public ScreenHost {
     Q_OBJECT
 public:
     App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi);
     ~App() override;
 
-    AppState& state() { return state_; }
+    AppState& state() override { return state_; }
+    UnitStats& unitStats(int form) override { return state_.statsOfForm(form); }
     const Workdir& workdir() const { return wd_; }
-    QString pictureDir() const;
-    RandomSource& rng() { return *rng_; }
+    QString pictureDir() const override;
+    std::filesystem::path usageTextDir() const override { return wd_.se6a(); }
+    RandomSource& rng() override { return *rng_; }
     void setRandom(std::unique_ptr<RandomSource> rng) { rng_ = std::move(rng); }
     MidiOut& midi() { return *midi_; }
     ChimePlayer& chime() { return chime_; }
-    DrillState& drillState(int form) { return drillStates_[form]; }
-    double layoutFactor() const { return state_.ResolutionMode == 2 ? 1.25 : 1.0; }
+    void openSound() override { midi_->open(); }
+    void playChime(int n) override { chime_.chime(n); }
+    DrillState& drillState(int form) override { return drillStates_[form]; }
+    double layoutFactor() const override { return state_.ResolutionMode == 2 ? 1.25 : 1.0; }
 
     // Screen hand-offs.
     void start();                 // the records screen
     void showRecords();
-    void showMenu();
-    void openUnit(int form);      // shows the unit screen, closes the current one
-    void showHelp(int topic);     // hides a unit screen, or closes the records screen
-    void returnFromHelp();
-    void leaveUnit(DrillScreen* s); // the menu picture: close the output, menu afresh
+    void showMenu() override;
+    void openUnit(int form) override;      // shows the unit screen, closes the current one
+    void showHelp(int topic) override;     // hides a unit screen, or closes the records screen
+    void returnFromHelp() override;
+    void leaveUnit(QWidget* unitScreen) override; // the menu picture: close the output, menu afresh
     // Ends the program; a record save that failed earlier is tried once more
     // first, and if it fails again the pupil is asked whether to end anyway
     // (the program goes on when the answer is no).
-    void endProgram();
+    void endProgram() override;
     // The unit screen's unload: saves the record when learning with one.
-    void unitUnloaded(int form);
+    void unitUnloaded(int form) override;
     // True while counts are in memory that the last save could not write.
     bool saveOwed() const { return saveOwed_; }
-    bool isEnding() const { return ending_; }
+    bool isEnding() const override { return ending_; }
 
     // Prepares the working folder at start (prepareWorkdirReport). False when
     // it cannot be used: the reason is shown in a message box and written to
@@ -69,10 +75,13 @@ public:
     bool prepareWorkdir(const std::filesystem::path& assetDir);
 
     // The lock of the record a pupil learns with, held until the program
-    // ends. False when another program learns with that record now; when no
-    // lock can be made at all the pupil learns without one.
-    bool lockRecord(const std::string& number);
+    // ends. InUse when another program learns with that record now (holder:
+    // its computer's name, when known); Unavailable when no lock can be made
+    // at all: the pupil learns without one (the save adds to what is on disk).
+    RecordLock::Outcome lockRecord(const std::string& number, std::string* holder = nullptr);
     bool recordLocked() const { return recordLock_ != nullptr; }
+    // True the first time in a run: that no lock could be made is told once.
+    bool firstLockRefusal() { return !std::exchange(lockRefusalTold_, true); }
 
     QWidget* current() const { return current_; }
     DrillScreen* hiddenUnit() const;
@@ -87,6 +96,12 @@ public:
     std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
     std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
     std::function<void()> quit;
+    void message(QWidget* parent, const QString& title, const QString& text) override {
+        if (inform) inform(parent, title, text);
+    }
+    bool question(QWidget* parent, const QString& title, const QString& text) override {
+        return !askYesNo || askYesNo(parent, title, text); // Yes is the default button
+    }
     // Called whenever a new screen becomes current (tests, benchmark).
     std::function<void(QWidget*)> screenShown;
 
@@ -106,6 +121,7 @@ private:
     bool ending_ = false;
     bool saveOwed_ = false;
     std::unique_ptr<RecordLock> recordLock_;
+    bool lockRefusalTold_ = false;
     QPointer<QWidget> firstScreen_; // until it is painted: then the synth may load
     bool firstPainted_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -54,10 +55,8 @@ private:
     bool reported_ = false;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+// Prints the usage or the version, or what was wrong; -1 when the program runs.
+int answerCommandLine(const kap::Options& opts) {
     switch (opts.action) {
     case kap::Options::Action::Help: std::cout << kap::usageText(); return 0;
     case kap::Options::Action::Version: std::cout << kap::versionText(); return 0;
@@ -66,10 +65,28 @@ int main(int argc, char** argv) {
         return 2;
     case kap::Options::Action::Run: break;
     }
-    const std::filesystem::path workdir = opts.workdir.empty() ? kap::defaultWorkdir() : opts.workdir;
-    const bool reportFirstFrame = opts.reportFirstFrame;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // --help, --version and a wrong option are answered before any window
+    // system is opened (they work without a display); Qt's own options are
+    // skipped here.
+    // Under a file-size limit (ulimit -f) a write beyond it would kill the
+    // program; ignored, it is a failed write like a full disk: a save or a
+    // copy that fails is told, and a sound output that cannot start is silent.
+    std::signal(SIGXFSZ, SIG_IGN);
+    kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
     kap::tuneAllocator();
+    // Qt takes its own options out of argc/argv first; ours are what it left.
     QApplication qapp(argc, argv);
+    opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
+    const std::filesystem::path workdir = kap::chosenWorkdir(opts);
+    const bool reportFirstFrame = opts.reportFirstFrame;
     QApplication::setApplicationName("kaperon6");
     kap::installQtJapanese(); // はい/いいえ on the message boxes
 

@@ -22,7 +22,7 @@ int unitIndexOfForm(int form) {
 }
 
 AppState::AppState() {
-    for (int i = 0; i < kUnitCount; ++i) Stats[i] = UnitStats(kUnits[i].memorySlots);
+    for (int i = 0; i < kUnitCount; ++i) Stats[i] = LoadedStats[i] = UnitStats(kUnits[i].memorySlots);
 }
 
 UnitStats& AppState::statsOfForm(int form) {

@@ -41,6 +41,9 @@ struct AppState {
     std::string PupilName;   // UTF-8
     std::string PupilNumber; // UTF-8, as typed
     std::array<UnitStats, kUnitCount> Stats;
+    // The counts of the record as it was read or last saved: a save adds
+    // what was counted since (Stats less these) to the record on disk.
+    std::array<UnitStats, kUnitCount> LoadedStats;
 
     AppState();
     UnitStats& statsOfForm(int form);

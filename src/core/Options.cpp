@@ -1,10 +1,135 @@
 #include "core/Options.h"
 
+#include <string_view>
+
 #ifndef KAPERON_VERSION
 #define KAPERON_VERSION "unknown"
 #endif
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "core/Workdir.h"
+
 namespace kap {
+
+namespace {
+
+// The options every Qt Widgets program accepts: Qt takes them out of the
+// command line when the application object is made. Each may be written
+// with one dash or two; "=" marks those that also take "-name=value".
+struct QtOption {
+    std::string_view name;
+    std::string_view value;  // "" for a switch
+    bool equalsForm;
+    std::string_view what;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", "NAME[:OPTIONS]", false, "window system plugin (xcb, wayland, offscreen, ...)"},
+    {"platformpluginpath", "DIR", false, "folder to load window system plugins from"},
+    {"platformtheme", "NAME", false, "platform theme"},
+    {"plugin", "NAME", false, "extra plugin to load (input devices)"},
+    {"display", "HOST:SCREEN", false, "X11 display to use instead of $DISPLAY"},
+    {"geometry", "WxH+X+Y", false, "X11: geometry of the first window"},
+    {"qwindowgeometry", "WxH+X+Y", false, "geometry of the first window"},
+    {"qwindowicon", "FILE", false, "icon of the windows"},
+    {"qwindowtitle", "TITLE", false, "title of the first window"},
+    {"session", "ID", false, "session to restore"},
+    {"style", "NAME", true, "widget style (Fusion, Windows, ...)"},
+    {"stylesheet", "FILE", true, "style sheet for every control"},
+    {"reverse", "", false, "lay the screens out right to left"},
+    {"widgetcount", "", false, "print how many controls were left at the end"},
+};
+
+// The Qt option an argument names ("-style", "--style", "-style=Fusion"),
+// with whether it carried its value after "=".
+const QtOption* qtOption(std::string_view arg, bool& hasValue) {
+    hasValue = false;
+    if (arg.size() < 2 || arg[0] != '-') return nullptr;
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    for (const QtOption& q : kQtOptions) {
+        if (arg == q.name) return &q;
+        if (q.equalsForm && arg.size() > q.name.size() + 1 && arg.substr(0, q.name.size()) == q.name &&
+            arg[q.name.size()] == '=') {
+            hasValue = true;
+            return &q;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.remove_suffix(1);
+    return v;
+}
+
+// An environment value that is an absolute folder, else empty.
+std::string absoluteEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> workdirInConfig(const std::string& text) {
+    std::optional<std::filesystem::path> found;
+    bool general = true; // before any section, or in [General]
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        const std::string_view line = trimmed(raw);
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        if (line.front() == '[') {
+            general = line == "[General]" || line == "[general]";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (!general || eq == std::string_view::npos || trimmed(line.substr(0, eq)) != "workdir") continue;
+        std::string_view value = trimmed(line.substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        const std::filesystem::path p{std::string(value)};
+        if (!value.empty() && p.is_absolute()) found = p.lexically_normal();
+    }
+    return found;
+}
+
+std::vector<std::filesystem::path> configFiles() {
+    std::vector<std::filesystem::path> dirs;
+    const std::string home = absoluteEnv("XDG_CONFIG_HOME");
+    if (!home.empty())
+        dirs.emplace_back(home);
+    else if (const std::string h = absoluteEnv("HOME"); !h.empty())
+        dirs.emplace_back(std::filesystem::path(h) / ".config");
+    const char* sys = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = sys && *sys ? sys : "/etc/xdg";
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t colon = list.find(':', pos);
+        if (colon == std::string::npos) colon = list.size();
+        const std::string d = list.substr(pos, colon - pos);
+        if (!d.empty() && d.front() == '/') dirs.emplace_back(d);
+        pos = colon + 1;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& d : dirs) files.push_back(d / "kaperon6" / "kaperon6.conf");
+    return files;
+}
+
+std::filesystem::path chosenWorkdir(const Options& o) {
+    if (!o.workdir.empty()) return o.workdir;
+    for (const auto& f : configFiles()) {
+        std::ifstream in(f, std::ios::binary);
+        if (!in) continue;
+        std::string text;
+        std::getline(in, text, '\0');
+        if (text.size() > (1u << 16)) continue; // not a configuration file
+        if (auto p = workdirInConfig(text)) return *p;
+    }
+    return defaultWorkdir();
+}
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
@@ -16,6 +141,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     const std::string workdirEq = "--workdir=";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        bool qtValueGiven = false;
         if (a == "--workdir") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return fail("--workdir needs a folder");
             o.workdir = std::filesystem::absolute(args[++i]);
@@ -29,6 +155,11 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.action == Options::Action::Run) o.action = Options::Action::Help;
         } else if (a == "--version" || a == "-V") {
             if (o.action == Options::Action::Run) o.action = Options::Action::Version;
+        } else if (const QtOption* q = qtOption(a, qtValueGiven)) {
+            if (!q->value.empty() && !qtValueGiven) {
+                if (i + 1 >= args.size()) return fail(a + " needs a value");
+                ++i; // Qt's, not ours
+            }
         } else {
             return fail("unknown option " + a);
         }
@@ -37,14 +168,26 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "usage: kaperon6 [--workdir DIR]\n"
-           "       kaperon6 --help | --version\n"
-           "Arithmetic drills for the sixth school year.\n"
-           "  --workdir DIR   keep pictures, texts and pupil records in DIR\n"
-           "                  (default: $XDG_DATA_HOME/kaperon6, usually\n"
-           "                  ~/.local/share/kaperon6)\n"
-           "  -h, --help      print this text and exit\n"
-           "  -V, --version   print the version and exit\n";
+    std::string text = "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+                       "       kaperon6 --help | --version\n"
+                       "Arithmetic drills for the sixth school year.\n"
+                       "  --workdir DIR   keep pictures, texts and pupil records in DIR\n"
+                       "                  (default: the folder named by workdir=DIR in\n"
+                       "                  ~/.config/kaperon6/kaperon6.conf, else in\n"
+                       "                  /etc/xdg/kaperon6/kaperon6.conf, else\n"
+                       "                  $XDG_DATA_HOME/kaperon6, usually\n"
+                       "                  ~/.local/share/kaperon6)\n"
+                       "  -h, --help      print this text and exit\n"
+                       "  -V, --version   print the version and exit\n"
+                       "Qt's own options are accepted too (with one dash or two):\n";
+    for (const QtOption& q : kQtOptions) {
+        std::string left = "  -" + std::string(q.name);
+        if (!q.value.empty()) left += " " + std::string(q.value);
+        if (left.size() < 30) left.resize(30, ' ');
+        else left += "\n" + std::string(30, ' ');
+        text += left + std::string(q.what) + "\n";
+    }
+    return text;
 }
 
 std::string versionText() { return std::string("kaperon6 ") + KAPERON_VERSION + "\n"; }

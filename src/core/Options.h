@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,29 @@ struct Options {
 
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
-//   --first-frame. Anything else is an error.
+//   --first-frame, and Qt's own options (see qtOptionHelp), which are left
+//   to Qt: they are skipped here with their values. Anything else is an
+//   error.
 Options parseOptions(const std::vector<std::string>& args);
 
-// "usage: kaperon6 ..." and one line per option.
+// The working folder named in a configuration file's text (INI, as Qt
+// writes it): "workdir=DIR" in the [General] section or before any section.
+// Lines starting with '#' or ';' are comments; spaces around the key and
+// the value and quotes around the value are dropped. Only an absolute folder
+// counts; nullopt when none is named.
+std::optional<std::filesystem::path> workdirInConfig(const std::string& text);
+
+// Where the configuration files are looked for, the first that names a
+// folder winning: the user's own ($XDG_CONFIG_HOME, else ~/.config), then
+// the computer's ($XDG_CONFIG_DIRS in order, else /etc/xdg), each with
+// "/kaperon6/kaperon6.conf".
+std::vector<std::filesystem::path> configFiles();
+
+// The working folder: --workdir when given, else the one the configuration
+// files name, else the per-user default (defaultWorkdir()).
+std::filesystem::path chosenWorkdir(const Options& o);
+
+// "usage: kaperon6 ..." and one line per option, Qt's own options included.
 std::string usageText();
 // "kaperon6 <version>".
 std::string versionText();

@@ -1,5 +1,6 @@
 #include "core/RecordFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Codec.h"
+#include "core/Counter.h"
 #include "core/NumberText.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -356,6 +358,34 @@ bool isStorableName(const std::string& name) {
     }
 }
 
+std::string unstorableCharacter(const std::string& name) {
+    try {
+        for (size_t i = 0; i < name.size();) {
+            const unsigned char b = static_cast<unsigned char>(name[i]);
+            const size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            const std::string ch = name.substr(i, len);
+            i += len;
+            if (hasControlCharacter(ch)) return "\n";
+            if (!isWritableName(ch)) return ch;
+        }
+        return std::string();
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string trimmedRecordNumber(const std::string& typed) {
+    std::string_view v(typed);
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::string_view space : {std::string_view(" "), std::string_view("\u3000")}) {
+            while (v.starts_with(space)) v.remove_prefix(space.size()), cut = true;
+            while (v.ends_with(space)) v.remove_suffix(space.size()), cut = true;
+        }
+    }
+    return std::string(v);
+}
+
 fs::path recordPath(const Workdir& wd, const std::string& number) {
     return wd.syo6a() / pathFromUtf8(number + kRecordSuffix);
 }
@@ -402,11 +432,64 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
     return writeRecord(wd, number, name, st);
 }
 
-bool saverecord(const Workdir& wd, const AppState& st) {
-    return writeRecord(wd, st.PupilNumber, st.PupilName, st);
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
+    try {
+        if (!isValidRecordNumber(st.PupilNumber) || !isWritableName(st.PupilName)) return SaveResult::Failed;
+        const std::optional<std::string> nameCp = toCp932(st.PupilName);
+        if (!nameCp) return SaveResult::Failed;
+        AppState merged = st;
+        bool gone = false;
+        const auto make = [&](const std::optional<std::string>& onDisk) -> std::optional<std::string> {
+            merged = st;
+            gone = !onDisk;
+            // what is on disk; a value a damaged record lacks counts as loaded,
+            // a deleted record as empty
+            AppState disk;
+            if (onDisk) {
+                disk.Stats = st.LoadedStats;
+                ValueReader r(*onDisk);
+                std::string line;
+                r.wholeLine(line);
+                bool going = true;
+                readPairs(r, disk, 0, 13, going);
+                int16_t ignored = 0;
+                readInto(r, ignored, 0, 2, going);
+                readInto(r, ignored, 0, 8, going);
+                readPairs(r, disk, 14, 15, going);
+            }
+            for (int k = 0; k < kUnitCount; ++k) {
+                for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
+                    auto add = [&](const std::vector<int16_t>& now, const std::vector<int16_t>& loaded,
+                                   const std::vector<int16_t>& there, std::vector<int16_t>& out) {
+                        if (i >= static_cast<int>(out.size())) return;
+                        const long v = long(storedValue(there, i)) + storedValue(now, i) - storedValue(loaded, i);
+                        out[size_t(i)] = int16_t(std::clamp<long>(v, 0, kCounterMax));
+                    };
+                    add(st.Stats[k].Attempts, st.LoadedStats[k].Attempts, disk.Stats[k].Attempts,
+                        merged.Stats[k].Attempts);
+                    add(st.Stats[k].Corrects, st.LoadedStats[k].Corrects, disk.Stats[k].Corrects,
+                        merged.Stats[k].Corrects);
+                }
+            }
+            return recordBytes(*nameCp, merged);
+        };
+        if (!updateFileAtomically(recordPath(wd, st.PupilNumber), make)) return SaveResult::Failed;
+        st.Stats = merged.Stats;
+        st.LoadedStats = merged.Stats;
+        return gone ? SaveResult::Recreated : SaveResult::Saved;
+    } catch (...) {
+        return SaveResult::Failed;
+    }
 }
 
+bool saverecord(const Workdir& wd, AppState& st) { return saveRecordMerging(wd, st) != SaveResult::Failed; }
+
 void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+    // whatever is in memory after reading is what a later save counts from
+    struct Loaded {
+        AppState& st;
+        ~Loaded() { st.LoadedStats = st.Stats; }
+    } loaded{st};
     try {
         if (!isValidRecordNumber(number)) return;
         std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));

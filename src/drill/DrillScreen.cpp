@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/App.h"
 #include "core/NumberText.h"
 #include "core/RatingBars.h"
 #include "drill/PadEntry.h"
@@ -20,13 +19,13 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 QString modeButton(int i) { return QString("Command16(%1)").arg(i); }
 } // namespace
 
-DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
-    : QWidget(nullptr), app_(app), def_(def), state_(app.drillState(def.form)) {
+DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
+    : QWidget(nullptr), host_(host), def_(def), state_(host.drillState(def.form)) {
     setObjectName(QString("Form%1").arg(def.form));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus); // the keyboard answers like the buttons
-    factor_ = app.layoutFactor();
+    factor_ = host.layoutFactor();
     // kaizou: window and every control at the layout's size; the drawing
     // units stay the same and cover the enlarged window.
     setFixedSize(twipsToPx(kFormClientTwipsW, factor_), twipsToPx(kFormClientTwipsH, factor_));
@@ -43,9 +42,9 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     state_.FixedMode = false;
     setCaption(false);
     // character frames: two sets drawn; every set is an empty picture
-    app_.rng().draw(1, 4);
-    app_.rng().draw(1, 4);
-    const SchemeColours sc = schemeColours(app_.state().ColourScheme);
+    host_.rng().draw(1, 4);
+    host_.rng().draw(1, 4);
+    const SchemeColours sc = schemeColours(host_.state().ColourScheme);
     setProperty("kapBack", uint(sc.background));
     setBackColour(control("Picture1"), sc.background);
     setBackColour(control("Shape1"), sc.panel);
@@ -56,7 +55,7 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
     buhen();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
-    app_.midi().open();
+    host_.openSound();
     animation_.setInterval(800);
     connect(&animation_, &QTimer::timeout, this, &DrillScreen::animationTick);
     animation_.start();
@@ -66,7 +65,7 @@ DrillScreen::DrillScreen(App& app, const UnitDefinition& def)
 DrillScreen::~DrillScreen() { unload(); }
 
 void DrillScreen::buildAndWire() {
-    LayoutBuilder builder(this, factor_, app_.pictureDir());
+    LayoutBuilder builder(this, factor_, host_.pictureDir());
     controls_ = builder.build(def_.layout(def_));
     auto click = [this](const QString& name, auto fn) {
         if (auto* b = qobject_cast<QAbstractButton*>(control(name))) connect(b, &QAbstractButton::clicked, this, fn);
@@ -98,7 +97,7 @@ void DrillScreen::applyEdits(const ControlEdits& edits) {
         if (e.back) setBackColour(w, *e.back);
         if (e.fore) setForeColour(w, *e.fore);
         if (e.picture) {
-            const QPixmap pm = e.picture->empty() ? QPixmap() : loadPicture(app_.pictureDir(), q(*e.picture));
+            const QPixmap pm = e.picture->empty() ? QPixmap() : loadPicture(host_.pictureDir(), q(*e.picture));
             if (auto* b = qobject_cast<KButton*>(w)) b->setPicture(pm, b->meaning());
             else if (auto* im = qobject_cast<KImage*>(w)) im->setPicture(pm, w->accessibleName());
         }
@@ -118,7 +117,7 @@ void DrillScreen::redraw() {
 }
 
 void DrillScreen::setCaption(bool counting) {
-    const QString name = q(app_.state().PupilName);
+    const QString name = q(host_.state().PupilName);
     if (!counting)
         setWindowTitle(def_.title + "　　　" + name);
     else
@@ -158,10 +157,10 @@ void DrillScreen::command1Click() {
     QWidget* start = control("Command1");
     if (!start || !start->isVisible()) return; // only after a right answer or before the first question
     // 1. end of a set
-    if (auto score = endOfSetRating(state_, app_.state().QuestionCountOption))
-        app_.inform(this, QString::fromUtf8(kAppTitle), q(ratingMessage(*score)));
+    if (auto score = endOfSetRating(state_, host_.state().QuestionCountOption))
+        host_.message(this, QString::fromUtf8(kAppTitle), q(ratingMessage(*score)));
     // 2. number and caption; 4. flags; 8. mode
-    beginQuestion(state_, app_.rng(), def_.randomLo, def_.randomHi, def_.randomMap);
+    beginQuestion(state_, host_.rng(), def_.randomLo, def_.randomHi, def_.randomMap);
     setCaption(true);
     // 3. surface and bars
     state_.question = Question{};
@@ -181,7 +180,7 @@ void DrillScreen::command1Click() {
     setShown(def_.questionFrame, true);
     for (const QString& n : def_.hintLines) setShown(n, false);
     // 9. the unit's generator: texts, edits and figure
-    state_.question = def_.generate(app_.rng(), state_.CurrentMode);
+    state_.question = def_.generate(host_.rng(), state_.CurrentMode);
     state_.ProblemKind = int16_t(state_.question.kind);
     for (const auto& [name, text] : state_.question.texts) setControlText(control(q(name)), q(text));
     // 10. answer box colour
@@ -225,7 +224,7 @@ void DrillScreen::checkClick() {
         entry_->wrong(*this);
         if (def_.hooks.wrong) def_.hooks.wrong(*this);
         paintNow(); // the mark is on the screen before the note sounds
-        app_.chime().chime(4);
+        host_.playChime(4);
         return;
     }
     setShown("Command13", false);
@@ -244,19 +243,19 @@ void DrillScreen::seikai() {
     setControlText(verdict, "○");
     if (verdict) verdict->setVisible(true);
     if (auto* b = qobject_cast<KButton*>(control("Command1"))) {
-        b->setPicture(loadPicture(app_.pictureDir(), "次へ.gif"), "次へ");
+        b->setPicture(loadPicture(host_.pictureDir(), "次へ.gif"), "次へ");
         if (b->picture().isNull()) setControlText(b, "次へ");
         b->setVisible(true);
     }
     setModeBarVisible(true);
     setForeColour(verdict, kVerdictRight);
-    correctCount(state_, app_.state().statsOfForm(def_.form));
+    correctCount(state_, host_.unitStats(def_.form));
 }
 
 void DrillScreen::endUnscored() {
     if (!unscoredQuestion()) return;
     if (auto* b = qobject_cast<KButton*>(control("Command1"))) {
-        b->setPicture(loadPicture(app_.pictureDir(), "次へ.gif"), "次へ");
+        b->setPicture(loadPicture(host_.pictureDir(), "次へ.gif"), "次へ");
         if (b->picture().isNull()) setControlText(b, "次へ");
         b->setVisible(true);
     }
@@ -265,14 +264,14 @@ void DrillScreen::endUnscored() {
 
 void DrillScreen::msuu() {
     paintNow(); // the mark and the next button are on the screen before the chime
-    app_.chime().chime(24);
-    app_.chime().chime(20);
-    attemptCount(state_, app_.state().statsOfForm(def_.form));
+    host_.playChime(24);
+    host_.playChime(20);
+    attemptCount(state_, host_.unitStats(def_.form));
 }
 
 void DrillScreen::seiseki() {
     wari();
-    const auto cols = kap::seiseki(state_, app_.state().statsOfForm(def_.form), def_.modeButtons);
+    const auto cols = kap::seiseki(state_, host_.unitStats(def_.form), def_.modeButtons);
     for (int i = 0; i < int(cols.size()); ++i) {
         setControlText(control(def_.gridCell(0, i)), q(cols[i].attempts));
         setControlText(control(def_.gridCell(1, i)), q(cols[i].corrects));
@@ -281,7 +280,7 @@ void DrillScreen::seiseki() {
 }
 
 void DrillScreen::wari() {
-    const BarsPicture pic = kap::wari(state_, app_.state().statsOfForm(def_.form), def_.modeButtons, def_.narrow);
+    const BarsPicture pic = kap::wari(state_, host_.unitStats(def_.form), def_.modeButtons, def_.narrow);
     Figure bars;
     for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
     if (pic.characterTop)
@@ -328,16 +327,16 @@ void DrillScreen::animationTick() {
 void DrillScreen::menuPictureClick() {
     if (leaving_) return;
     leaving_ = true;
-    app_.leaveUnit(this);
+    host_.leaveUnit(this);
 }
 
-void DrillScreen::helpPictureClick() { app_.showHelp(def_.form); }
+void DrillScreen::helpPictureClick() { host_.showHelp(def_.form); }
 
 void DrillScreen::unload() {
     if (unloaded_) return;
     unloaded_ = true;
     animation_.stop();
-    app_.unitUnloaded(def_.form);
+    host_.unitUnloaded(def_.form);
 }
 
 // Paints what has changed now, before a chime blocks the thread, and only

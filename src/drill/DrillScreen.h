@@ -7,12 +7,11 @@
 #include "core/Scoring.h"
 #include "drill/AnswerEntry.h"
 #include "drill/Layout.h"
+#include "drill/ScreenHost.h"
 #include "drill/Surface.h"
 #include "drill/UnitDefinition.h"
 
 namespace kap {
-
-class App;
 
 // The common skeleton of every unit screen: mode bar, start/next, question
 // lines, answer entry, check, retry, hint, verdict, explanation, score grid,
@@ -22,10 +21,10 @@ class App;
 class DrillScreen : public QWidget {
     Q_OBJECT
 public:
-    DrillScreen(App& app, const UnitDefinition& def);
+    DrillScreen(ScreenHost& host, const UnitDefinition& def);
     ~DrillScreen() override;
 
-    App& app() { return app_; }
+    ScreenHost& host() { return host_; }
     const UnitDefinition& def() const { return def_; }
     DrillState& state() { return state_; }
     const Controls& controls() const { return controls_; }
@@ -90,7 +89,7 @@ private:
     void kaitou();
     void setCaption(bool counting);
 
-    App& app_;
+    ScreenHost& host_;
     const UnitDefinition& def_;
     DrillState& state_;
     Controls controls_;

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "app/App.h"
 #include "drill/Widgets.h"
+#include "units/Units.h"
 
 namespace kap {
 
@@ -140,10 +140,10 @@ OpeningFrame openingFrame(int s, double L, double T, int scheme) {
     return f;
 }
 
-MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
+MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
     setObjectName("Form2");
     setMouseTracking(true);
-    const double factor = app.layoutFactor();
+    const double factor = host_.layoutFactor();
     // kaizou: the window and the controls at the layout's size
     setFixedSize(twipsToPx(kFormClientTwipsW, factor), twipsToPx(kFormClientTwipsH, factor));
     QFont f(kGothic);
@@ -151,7 +151,7 @@ MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
     setFont(f);
     setProperty("kapBack", uint(kFormColour));
 
-    LayoutBuilder builder(this, factor, app.pictureDir());
+    LayoutBuilder builder(this, factor, host_.pictureDir());
     controls_ = builder.build(menuLayout());
     // the frame's caption sits in its top edge, the options inside the line
     if (QWidget* frame = control("Frame1"))
@@ -166,7 +166,7 @@ MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
         b->setMouseTracking(true);
         b->installEventFilter(this);
         // a unit whose screen is not there yet cannot be chosen
-        b->setEnabled(App::unit(i) != nullptr);
+        b->setEnabled(unitDefinition(i) != nullptr);
         connect(b, &QAbstractButton::clicked, this, [this, i] { unitButtonClick(i); });
     }
     for (int i = 0; i < 3; ++i)
@@ -201,7 +201,7 @@ MenuScreen::MenuScreen(App& app) : QWidget(nullptr), app_(app) {
     connect(&timer2_, &QTimer::timeout, this, &MenuScreen::timer2Tick);
 
     // Form_Load
-    const AppState& st = app.state();
+    const AppState& st = host_.state();
     setWindowTitle(kCaption + QString::fromStdString(st.PupilName));
     if (auto* o = qobject_cast<QRadioButton*>(control(optionName(st.QuestionCountOption)))) o->setChecked(true);
     AnimationStep = 0;
@@ -214,7 +214,7 @@ void MenuScreen::markColour(int index) {
 }
 
 void MenuScreen::unitButtonClick(int index) {
-    if (!App::unit(index)) return;
+    if (!unitDefinition(index)) return;
     SelectedUnit = int16_t(index);
     timer1_.start();
 }
@@ -222,7 +222,7 @@ void MenuScreen::unitButtonClick(int index) {
 void MenuScreen::unitButtonMouseMove(int index) {
     if (HoverIndex != index) {
         fonts();
-        setFontPoints(control(unitName(index)), app_.state().ResolutionMode == 2 ? 26.25 : 21);
+        setFontPoints(control(unitName(index)), host_.state().ResolutionMode == 2 ? 26.25 : 21);
     }
     HoverIndex = int16_t(index);
 }
@@ -233,7 +233,7 @@ void MenuScreen::formMouseMove() {
 }
 
 void MenuScreen::fonts() {
-    const bool large = app_.state().ResolutionMode == 2;
+    const bool large = host_.state().ResolutionMode == 2;
     const double hovered = large ? 26.25 : 21, normal = large ? 17.5 : 14;
     for (const UnitButton& u : kUnitButtons) {
         QWidget* b = control(unitName(u.index));
@@ -241,14 +241,14 @@ void MenuScreen::fonts() {
     }
 }
 
-void MenuScreen::optionClick(int index) { app_.state().QuestionCountOption = int16_t(index); }
+void MenuScreen::optionClick(int index) { host_.state().QuestionCountOption = int16_t(index); }
 
 void MenuScreen::colourClick(int index) {
-    app_.state().ColourScheme = int16_t(index);
+    host_.state().ColourScheme = int16_t(index);
     markColour(index);
 }
 
-void MenuScreen::endClick() { app_.endProgram(); }
+void MenuScreen::endClick() { host_.endProgram(); }
 
 void MenuScreen::timer1Tick() {
     const int s = AnimationStep;
@@ -268,7 +268,7 @@ void MenuScreen::timer1Tick() {
     }
     // the button's place as it stands on this layout, in twips
     const OpeningFrame fr =
-        openingFrame(s, chosen->x() * kTwipsPerPixel, chosen->y() * kTwipsPerPixel, app_.state().ColourScheme);
+        openingFrame(s, chosen->x() * kTwipsPerPixel, chosen->y() * kTwipsPerPixel, host_.state().ColourScheme);
     banner->setGeometry(fr.pixels());
     setBackColour(banner, backColour(chosen));
     if (fr.form) {
@@ -289,7 +289,7 @@ void MenuScreen::timer1Tick() {
 void MenuScreen::timer2Tick() {
     timer1_.stop();
     timer2_.stop();
-    app_.openUnit(SelectedUnit); // shows the unit screen; this menu goes away
+    host_.openUnit(SelectedUnit); // shows the unit screen; this menu goes away
 }
 
 void MenuScreen::paintEvent(QPaintEvent*) {
@@ -313,7 +313,7 @@ bool MenuScreen::eventFilter(QObject* watched, QEvent* event) {
 void MenuScreen::closeEvent(QCloseEvent* e) {
     // closing the window by its frame ends the program like "終わり"
     endClick();
-    if (!app_.isEnding()) {
+    if (!host_.isEnding()) {
         // the pupil chose to go on after a failed save: the menu stays
         e->ignore();
         return;

@@ -6,9 +6,9 @@
 
 #include "core/Colour.h"
 #include "drill/Layout.h"
+#include "drill/ScreenHost.h"
 
 namespace kap {
-class App;
 
 // One tick of the opening animation: where the banner stands (in twips,
 // the same numbers in both layouts) and the colour the background fades
@@ -30,7 +30,7 @@ OpeningFrame openingFrame(int s, double buttonLeft, double buttonTop, int colour
 class MenuScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuScreen(App& app);
+    explicit MenuScreen(ScreenHost& host);
 
     const Controls& controls() const { return controls_; }
     QWidget* control(const QString& name) const { return controls_[name]; }
@@ -62,7 +62,7 @@ protected:
 private:
     void markColour(int index);
 
-    App& app_;
+    ScreenHost& host_;
     Controls controls_;
     QTimer timer1_;
     QTimer timer2_;

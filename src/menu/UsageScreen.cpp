@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-#include "app/App.h"
 #include "core/HelpText.h"
 #include "drill/Widgets.h"
 
@@ -79,33 +78,33 @@ QString UsageScreen::topicTitle(int topic) {
 
 QString UsageScreen::notFoundText() { return "説明の文章が見つかりませんでした。"; }
 
-UsageScreen::UsageScreen(App& app) : QWidget(nullptr), app_(app) {
+UsageScreen::UsageScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
     setObjectName("Form13");
     setWindowTitle("使い方の　説明");
     // kaizou: window, Label1, Label2 and Command1 at the layout's size
-    const double factor = app.layoutFactor();
+    const double factor = host_.layoutFactor();
     setFixedSize(twipsToPx(kFormClientTwipsW, factor), twipsToPx(kFormClientTwipsH, factor));
     QFont f(kGothic);
     f.setPixelSize(pointsToPx(9, factor));
     setFont(f);
-    LayoutBuilder builder(this, factor, app.pictureDir());
+    LayoutBuilder builder(this, factor, host_.pictureDir());
     controls_ = builder.build(usageLayout());
 
     // the title of the topic
-    const int topic = app.state().HelpTopic;
+    const int topic = host_.state().HelpTopic;
     const QString title = topicTitle(topic);
     if (!title.isEmpty()) setControlText(control("Label2"), title);
 
     // the text, item by item, each after a line break
     const std::string fileName = "he6a" + std::to_string(topic) + ".txt";
-    const auto items = readHelpFile(app.workdir().se6a() / fileName);
+    const auto items = readHelpFile(host_.usageTextDir() / fileName);
     const std::vector<std::string> shown =
         items ? *items
               : std::vector<std::string>{notFoundText().toStdString(), "（se6a/" + fileName + "）"};
     setControlText(control("Label1"), QString::fromStdString(helpText(shown)));
 
     // the colour scheme's background
-    setBackColour(this, schemeColours(app.state().ColourScheme).background);
+    setBackColour(this, schemeColours(host_.state().ColourScheme).background);
 
     if (auto* b = qobject_cast<QAbstractButton*>(control("Command1")))
         connect(b, &QAbstractButton::clicked, this, &UsageScreen::back);
@@ -114,7 +113,7 @@ UsageScreen::UsageScreen(App& app) : QWidget(nullptr), app_(app) {
 void UsageScreen::back() {
     if (leaving_) return;
     leaving_ = true;
-    app_.returnFromHelp();
+    host_.returnFromHelp();
 }
 
 void UsageScreen::closeEvent(QCloseEvent* e) {

@@ -3,11 +3,11 @@
 #include <QWidget>
 
 #include "drill/Layout.h"
+#include "drill/ScreenHost.h"
 
 class QCloseEvent;
 
 namespace kap {
-class App;
 
 // The usage explanation of one topic (HelpTopic): the score data (1) or one
 // unit screen (3..19). A title, the text read from se6a/he6a<topic>.txt and
@@ -15,7 +15,7 @@ class App;
 class UsageScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit UsageScreen(App& app);
+    explicit UsageScreen(ScreenHost& host);
 
     QWidget* control(const QString& name) const { return controls_[name]; }
     // "戻る": the records screen afresh (topic 1) or the hidden unit screen.
@@ -30,7 +30,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    App& app_;
+    ScreenHost& host_;
     Controls controls_;
     bool leaving_ = false;
 };

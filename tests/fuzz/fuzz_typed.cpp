@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setCurrentInput(data, size);
     if (size == 0) return 0;
     const size_t numberLength = std::min<size_t>(data[0], size - 1);
-    const std::string number(reinterpret_cast<const char*>(data) + 1, numberLength);
+    // the records screen drops the spaces around a typed number
+    const std::string number = kap::trimmedRecordNumber(
+        std::string(reinterpret_cast<const char*>(data) + 1, numberLength));
     const std::string name(reinterpret_cast<const char*>(data) + 1 + numberLength,
                            size - 1 - numberLength);
     const kap::Workdir wd = workdir();

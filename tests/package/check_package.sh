@@ -5,12 +5,14 @@
 #   tree     cmake --install into an empty folder: the program, the desktop
 #            entry, the icon at every size, the metadata, the manual page,
 #            the copyright, and every picture and usage text of the build
-#   desktop  desktop-file-validate and appstreamcli validate accept the
-#            installed desktop entry and metadata, which name the installed
-#            program and icon
+#   desktop  desktop-file-validate and appstreamcli validate-tree accept
+#            the installed desktop entry and metadata (the metadata file
+#            named after the configured AppStream id), which name the
+#            installed program and icon
 #   deb      the Debian package made by cpack holds exactly the installed
 #            tree under /usr and depends on the libraries, the SoundFont and
-#            the fonts the program uses
+#            the fonts the program uses; lintian (when installed) reports
+#            nothing, informational findings included
 # Exits 77 (skipped) when a tool the part needs is not installed.
 set -eu
 part=$1 src=$2 build=$3
@@ -23,12 +25,18 @@ trap 'rm -rf "$tmp"' EXIT INT TERM
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "skipped: $*"; exit 77; }
 
+# The AppStream id the build was configured with names the metadata file.
+app_id=$(sed -n 's/^KAPERON_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$app_id" ] || fail "no KAPERON_APP_ID in $build/CMakeCache.txt"
+metainfo=share/metainfo/$app_id.metainfo.xml
+
 # The files the package must hold (paths below /usr), one a line, sorted.
 expected() {
     {
         echo bin/kaperon6
         echo share/applications/kaperon6.desktop
-        echo share/metainfo/kaperon6.metainfo.xml
+        echo "$metainfo"
+        echo share/lintian/overrides/kaperon6
         echo share/man/man1/kaperon6.1.gz
         echo share/doc/kaperon6/copyright
         echo share/doc/kaperon6/changelog.Debian.gz
@@ -81,7 +89,13 @@ desktop)
     install_tree
     d=$tmp/root/usr/share
     desktop-file-validate "$d/applications/kaperon6.desktop" || fail "desktop-file-validate"
-    appstreamcli validate --no-net "$d/metainfo/kaperon6.metainfo.xml" || fail "appstreamcli validate"
+    # the whole installed tree, as a software centre's collector reads it:
+    # the file name must match the id, the icon and desktop entry be found
+    appstreamcli validate-tree --no-net --pedantic "$tmp/root" >"$tmp/as.log" 2>&1 \
+        || { cat "$tmp/as.log"; fail "appstreamcli validate-tree"; }
+    cat "$tmp/as.log"
+    grep -qE '^[EWI]: ' "$tmp/as.log" && fail "appstreamcli validate-tree has findings"
+    grep -qF "<id>$app_id</id>" "$tmp/root/usr/$metainfo" || fail "metadata id is not $app_id"
     for line in 'Exec=kaperon6' 'Icon=kaperon6' 'Categories=Education;Math;' \
                 'Name[ja]=カペロン算数　小学６年生'; do
         grep -qxF "$line" "$d/applications/kaperon6.desktop" || fail "desktop entry lacks $line"
@@ -89,7 +103,7 @@ desktop)
     grep -q '^Comment\[ja\]=' "$d/applications/kaperon6.desktop" || fail "no Japanese comment"
     [ -f "$d/icons/hicolor/48x48/apps/kaperon6.png" ] || fail "icon kaperon6 not installed"
     grep -qF '<launchable type="desktop-id">kaperon6.desktop</launchable>' \
-        "$d/metainfo/kaperon6.metainfo.xml" || fail "metadata does not launch the desktop entry"
+        "$tmp/root/usr/$metainfo" || fail "metadata does not launch the desktop entry"
     echo "desktop entry and metadata valid"
     ;;
 deb)
@@ -116,6 +130,23 @@ deb)
     file "$tmp/x/usr/bin/kaperon6" | grep -q ', stripped' || fail "usr/bin/kaperon6 is not stripped"
     [ "$("$tmp/x/usr/bin/kaperon6" --version)" = "$("$build/bin/kaperon6" --version)" ] \
         || fail "packaged kaperon6 --version differs"
+    # lintian, as a Debian maintainer runs it: no finding at all. The
+    # hardening findings are about how the build tree was configured:
+    # scripts/package.sh configures it with Debian's flags; a tree made for
+    # the tests alone is checked without them.
+    if command -v lintian >/dev/null; then
+        suppress=""
+        grep -q '^KAPERON_DPKG_BUILDFLAGS:BOOL=ON$' "$build/CMakeCache.txt" ||
+            suppress="--suppress-tags hardening-no-fortify-functions,hardening-no-bindnow"
+        [ -z "$suppress" ] || echo "build tree without dpkg-buildflags: hardening not checked"
+        # shellcheck disable=SC2086
+        lintian --display-info --pedantic --display-experimental --fail-on none $suppress "$deb" \
+            >"$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log"; fail "lintian did not run"; }
+        cat "$tmp/lintian.log"
+        grep -qE '^[EWIPX]: ' "$tmp/lintian.log" && fail "lintian has findings"
+    else
+        echo "lintian is not installed: not run"
+    fi
     echo "package $(basename "$deb"): $(wc -l <"$tmp/packaged") files as expected"
     ;;
 *) fail "unknown part $part" ;;

@@ -1,6 +1,6 @@
 // The drill framework's seams, shown with a small fake unit: an answer entry
 // of its own, question and hint edits, a figure, hooks and control names that
-// all come from the unit's definition.
+// all come from the unit's definition, on a fake program behind the screen.
 #include <QAbstractButton>
 #include <QTest>
 
@@ -8,7 +8,7 @@
 #include "drill/DrillScreen.h"
 #include "drill/Kit.h"
 #include "drill/Widgets.h"
-#include "support/TestApp.h"
+#include "support/FakeHost.h"
 
 using namespace kaptest;
 
@@ -56,7 +56,7 @@ QStringList gHooks;
 const kap::UnitDefinition& fakeUnit() {
     static const kap::UnitDefinition u = [] {
         kap::UnitDefinition d;
-        d.form = 15; // counts go to a real unit's slots
+        d.form = 20; // no unit of the program: the fake host keeps its counts
         d.title = "ためし";
         d.modeButtons = 2;
         d.shownModes = {0, 1};
@@ -138,11 +138,13 @@ private Q_SLOTS:
     void init() { gHooks.clear(); }
 
     void aFakeUnitRunsOnTheSeams() {
-        TestApp t;
-        t.app->state().RecordMode = 1;
-        t.rng->push({1, 1});
-        kap::DrillScreen s(*t.app, fakeUnit());
+        FakeHost h;
+        h.appState.RecordMode = 1;
+        h.random.push({1, 1});
+        kap::DrillScreen s(h, fakeUnit());
         s.show();
+        QCOMPARE(s.objectName(), QString("Form20"));
+        QCOMPARE(h.soundOpens, 1);
         QVERIFY(gEntry);
         QCOMPARE(gEntry->calls, QStringList{"attach"});
         // a line control drawn between its two points
@@ -156,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(kap::backColour(find(&s, "Command16(1)")), kap::Colour(0x00445566));
         QCOMPARE(kap::backColour(find(&s, "Strip")), kap::Colour(0x00445566));
 
-        t.rng->push(2); // kind 2: press the key twice
+        h.random.push(2); // kind 2: press the key twice
         QVERIFY(click(&s, "Command1"));
         QCOMPARE(gHooks, QStringList{"bar hidden"});
         QCOMPARE(gEntry->calls.last(), QString("begin"));
@@ -185,6 +187,7 @@ private Q_SLOTS:
         QCOMPARE(gEntry->calls.mid(gEntry->calls.size() - 2), (QStringList{"judge", "wrong"}));
         QCOMPARE(gHooks.last(), QString("wrong"));
         QVERIFY(!visible(&s, "Again"));
+        QCOMPARE(h.chimes, std::vector<int>{4});
 
         // the pointer hook gets drawing units
         s.formMouseMove(QPointF(100, 2000));
@@ -198,12 +201,25 @@ private Q_SLOTS:
         QCOMPARE(gEntry->calls.last(), QString("right"));
         QVERIFY(!visible(&s, "Key"));
         QCOMPARE(textOf(&s, "Cell(3)"), QString("0")); // a hint before the wrong answer: no attempt
+        QCOMPARE(h.chimes, (std::vector<int>{4, 24, 20}));
+        QCOMPARE(h.stats.at(20).Attempts[2], int16_t(0));
 
         // a second check counts nothing and asks the entry nothing
         const int calls = int(gEntry->calls.size());
         s.checkClick();
         s.retryClick();
         QCOMPARE(int(gEntry->calls.size()), calls);
+
+        // the hand-offs go to the host: help on the unit's topic, the menu
+        // picture, the unload (once)
+        QVERIFY(h.handOffs.isEmpty());
+        s.helpPictureClick();
+        s.menuPictureClick();
+        s.menuPictureClick();
+        s.unload();
+        s.unload();
+        QCOMPARE(h.handOffs, (QStringList{"help 20", "leave", "unloaded 20"}));
+        QVERIFY(h.messages.isEmpty());
     }
 
     // A figure replayed in one go paints exactly what its steps paint one by
