@@ -2,7 +2,8 @@
 # The sanitizer configuration: builds into ./build-san with AddressSanitizer
 # and UndefinedBehaviorSanitizer (clang with libFuzzer when installed, GCC
 # otherwise) and runs the fuzz targets there.
-#   scripts/sanitize.sh            build and run them
+#   scripts/sanitize.sh            build and run those
+#   scripts/sanitize.sh --all      build every test program and run every test
 #   scripts/sanitize.sh -R NAME    only the tests whose name matches (ctest -R)
 # Fuzz time per target: -DKAPERON_FUZZ_SECONDS (libFuzzer) or
 # -DKAPERON_FUZZ_RUNS (GCC), see README.
@@ -16,14 +17,17 @@ if [ ! -f build-san/CMakeCache.txt ]; then
         cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAPERON_SANITIZE=ON >/dev/null
     fi
 fi
-cmake --build build-san -j"$(nproc)" --target fuzz_targets
+if [ "$1" = --all ]; then
+    shift
+    cmake --build build-san -j"$(nproc)" --target test_programs
+    set -- -E '^package_' "$@" # the package checks build the package afresh: once is enough
+else
+    cmake --build build-san -j"$(nproc)" --target fuzz_targets
+    [ $# -gt 0 ] || set -- -L fuzz
+fi
 export QT_QPA_PLATFORM=offscreen
 # a sanitizer report ends the program with a failure and its stack
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build-san
-if [ $# -gt 0 ]; then
-    ctest --output-on-failure -j"$(nproc)" "$@"
-else
-    ctest --output-on-failure -j"$(nproc)" -L fuzz
-fi
+ctest --output-on-failure -j"$(nproc)" "$@"
