@@ -238,7 +238,7 @@ private:
             // the cells the question set up, each with the value it expects;
             // some show only after another is filled, so shown ones first
             const kap::CellEntry& e = cells->cells();
-            bool changed = false;
+            bool changed = false, rescued = false;
             auto needs = [&](int i) {
                 const kap::CellSpec& rule = e.cell(i).rule;
                 return rule.takesPart && rule.expected >= 0 && e.entered(i) != rule.expected &&
@@ -251,6 +251,16 @@ private:
                     QWidget* cell = find(s, cells->setup().cells.value(i));
                     if (e.fixedTarget() == i || (cell && cell->isVisibleTo(s))) next = i;
                     else if (waiting < 0) waiting = i;
+                }
+                if (next < 0 && waiting >= 0 && !rescued) {
+                    // a random press chose a cell that puts the needed ones
+                    // away (the fraction's whole-number cell): as a pupil
+                    // does, type into it and take もう一度 to get them back
+                    rescued = true;
+                    QTest::keyClicks(s, "1");
+                    if (visible(s, s->def().retryButton)) QTest::keyClick(s, Qt::Key_Backspace);
+                    changed = false;
+                    continue;
                 }
                 if (next < 0) {
                     expect(waiting < 0, QString("answer cell %1 of unit %2 is not shown").arg(waiting).arg(s->def().form));
