@@ -37,6 +37,9 @@
 
 #include "app/App.h"
 #include "app/MidiOut.h"
+#include "class/ClassCatalogue.h"
+#include "core/ClassTable.h"
+#include "core/RecordFile.h"
 #include "core/AnswerPad.h"
 #include "core/NumberText.h"
 #include "core/Random.h"
@@ -152,6 +155,7 @@ struct BenchApp {
         app->inform = [](QWidget*, const QString&, const QString&) {};
         app->askYesNo = [](QWidget*, const QString&, const QString&) { return true; };
         app->quit = [] {};
+        app->availableArea = nullptr; // screens at full size on the 800×600 offscreen screen
     }
 };
 
@@ -216,13 +220,14 @@ QAbstractButton* button(QWidget* screen, const char* name) {
 // ---- opening a screen: built, shown, painted ---------------------------------
 
 // Screens by number: the unit screens by their own numbers.
-enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12 };
+enum ScreenId { Records = 1, Menu = 2, Usage = 13, Speed = 12, Class = 100 };
 
 void showScreen(kap::App& app, int screen) {
     switch (screen) {
     case Records: app.showRecords(); break;
     case Menu: app.showMenu(); break;
     case Usage: app.showHelp(12); break; // the speed unit's usage text
+    case Class: app.showClass(); break;
     default: app.openUnit(screen); break;
     }
 }
@@ -233,7 +238,7 @@ void openScreen(benchmark::State& st, int screen, int layout) {
     // each opening starts from the screen a pupil comes from: the menu, or
     // the records screen for the menu itself
     auto leave = [&] {
-        if (screen == Menu)
+        if (screen == Menu || screen == Class)
             app.showRecords();
         else
             app.showMenu();
@@ -683,6 +688,42 @@ int verifyPainting() {
     return differing ? 1 : 0;
 }
 
+// ---- the class table ---------------------------------------------------------
+
+// The working folder's syo6a holds n records (and the built-in 123) with
+// counts in every unit, as a school's folder after a year.
+void fillClass(int n) {
+    const kap::Workdir& wd = gApp->app->workdir();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(wd.syo6a(), ec))
+        if (e.path().filename() != "1236a.txt") std::filesystem::remove(e.path(), ec);
+    kap::RealRandom rng(7u);
+    for (int i = 1; i <= n; ++i) {
+        kap::AppState st;
+        for (auto& u : st.Stats)
+            for (int k = 1; k <= u.slots(); ++k) {
+                u.Attempts[size_t(k)] = int16_t(rng.draw(0, 60));
+                u.Corrects[size_t(k)] = int16_t(rng.draw(0, u.Attempts[size_t(k)]));
+            }
+        kap::sinki(wd, std::to_string(i), "なまえ" + std::to_string(i), st);
+    }
+}
+
+void readClass(benchmark::State& st, int n) {
+    fillClass(n);
+    const auto units = kap::classUnits();
+    for (auto _ : st) {
+        kap::ClassTable t = kap::readClassTable(gApp->app->workdir(), units);
+        benchmark::DoNotOptimize(t);
+    }
+    st.counters["records"] = double(n + 1);
+}
+
+void openClass(benchmark::State& st, int n, int layout) {
+    fillClass(n);
+    openScreen(st, Class, layout);
+}
+
 // ---- the generator -----------------------------------------------------------
 
 // fixed: the mode 0..3, or -1 for random mode (the mode drawn first).
@@ -746,6 +787,19 @@ void registerAll() {
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
 
+    // the teacher's class table: read, and the screen opened from the
+    // records screen until painted
+    for (int n : {40, 1000}) {
+        benchmark::RegisterBenchmark(("class/read/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& st) { readClass(st, n); })
+            ->Unit(benchmark::kMillisecond);
+        for (int m : {1, 2})
+            benchmark::RegisterBenchmark(("open/class_" + std::to_string(n) + layoutName(m)).c_str(),
+                                         [n, m](benchmark::State& st) { openClass(st, n, m); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+
     for (int mode : {-1, 0, 1, 2, 3})
         benchmark::RegisterBenchmark(
             (std::string("generator/speed/") + (mode < 0 ? "random" : "mode" + std::to_string(mode))).c_str(),
@@ -768,7 +822,7 @@ void warmUp() {
     kap::App& app = *gApp->app;
     for (int mode : {1, 2}) {
         setLayout(mode);
-        std::vector<int> screens = {Records, Menu, Usage};
+        std::vector<int> screens = {Records, Menu, Usage, Class};
         for (const BenchUnit& u : benchUnits()) screens.push_back(u.form);
         for (int screen : screens) {
             showScreen(app, screen);

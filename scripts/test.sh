@@ -8,3 +8,6 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+# the same again under the sanitizers, with the fuzz targets
+./scripts/sanitize.sh

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <iostream>
 
 #include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
+#include "class/ClassScreen.h"
 #include "core/RecordFile.h"
 #include "core/Workdir.h"
 #include "drill/DrillScreen.h"
@@ -36,6 +40,28 @@ App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut>
     registerFontSubstitutions();
     useMessageBoxes();
     quit = [] { QApplication::exit(0); };
+    availableArea = [] {
+        QScreen* scr = QGuiApplication::primaryScreen();
+        return scr ? scr->availableGeometry() : QRect();
+    };
+}
+
+double App::fitToScreen(double layoutFactor) {
+    double scale = 1.0;
+    const QRect area = availableArea ? availableArea() : QRect();
+    if (area.isValid()) {
+        // the window frame around the screen: as the window system drew it
+        // around a screen shown before, else room for a title bar and borders
+        noteFrame(current_);
+        const QMargins frame = frame_ ? *frame_ : QMargins(8, 32, 8, 8);
+        const double w = kFormClientTwipsW * layoutFactor / kTwipsPerPixel;
+        const double h = kFormClientTwipsH * layoutFactor / kTwipsPerPixel;
+        const double room_w = area.width() - frame.left() - frame.right();
+        const double room_h = area.height() - frame.top() - frame.bottom();
+        if (room_w > 0 && room_h > 0) scale = std::min({1.0, room_w / w, room_h / h});
+    }
+    setWindowScale(scale);
+    return windowScale();
 }
 
 void App::useMessageBoxes() {
@@ -71,12 +97,14 @@ void App::switchTo(QWidget* w) {
     QWidget* old = current_;
     current_ = w;
     if (w) {
-        // centred on the screen
-        if (QScreen* scr = QGuiApplication::primaryScreen()) {
-            QRect g = scr->availableGeometry();
-            w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
+        // centred on the screen area, its frame within it
+        const QRect g = availableArea ? availableArea() : QRect();
+        if (g.isValid()) {
+            QPoint at = g.center() - QPoint(w->width() / 2, w->height() / 2);
+            w->move(std::max(at.x(), g.left()), std::max(at.y(), g.top()));
         }
         w->show();
+        noteFrame(w);
         if (QGuiApplication::platformName() != "offscreen") {
             w->raise();
             w->activateWindow();
@@ -90,15 +118,30 @@ void App::switchTo(QWidget* w) {
     if (screenShown && w) screenShown(w);
 }
 
+void App::noteFrame(QWidget* w) {
+    if (!w || !w->isVisible() || !w->windowHandle()) return;
+    const QMargins m = w->windowHandle()->frameMargins();
+    if (!m.isNull()) frame_ = m; // known once the window system framed it
+}
+
 void App::start() { showRecords(); }
 
-void App::showRecords() { switchTo(new RecordsScreen(*this)); }
+void App::showRecords() {
+    fitToScreen(1.0); // never enlarged
+    switchTo(new RecordsScreen(*this));
+}
 
-void App::showMenu() { switchTo(new MenuScreen(*this)); }
+void App::showMenu() {
+    fitToScreen(layoutFactor());
+    switchTo(new MenuScreen(*this));
+}
+
+void App::showClass() { switchTo(new ClassScreen(*this)); }
 
 void App::openUnit(int form) {
     const UnitDefinition* u = unit(form);
     if (!u) return;
+    fitToScreen(layoutFactor());
     switchTo(new DrillScreen(*this, *u));
 }
 
@@ -108,6 +151,7 @@ void App::showHelp(int topic) {
         hiddenUnit_ = d; // hidden, with its question and its output kept
         d->hide();
     }
+    fitToScreen(layoutFactor());
     switchTo(new UsageScreen(*this));
 }
 
@@ -149,7 +193,12 @@ void App::endProgram() {
 void App::unitUnloaded(int /*form*/) {
     // learning with a record: the whole record is rewritten
     if (state_.RecordMode != 2) return;
-    if (saverecord(wd_, state_)) {
+    const SaveResult saved = saveRecordMerging(wd_, state_);
+    if (saved == SaveResult::Recreated && inform)
+        inform(current_, QString::fromUtf8(kAppTitle),
+               "この成績データは、学習している間に別のところで消去されていました。\n"
+               "今回の成績だけで、成績データを作り直しました。");
+    if (saved != SaveResult::Failed) {
         saveOwed_ = false;
         return;
     }
@@ -183,12 +232,13 @@ bool App::prepareWorkdir(const std::filesystem::path& assetDir) {
     return true;
 }
 
-bool App::lockRecord(const std::string& number) {
-    if (recordLock_ && recordLock_->number() == number) return true;
+RecordLock::Outcome App::lockRecord(const std::string& number, std::string* holder) {
+    if (holder) holder->clear();
+    if (recordLock_ && recordLock_->number() == number) return RecordLock::Outcome::Taken;
     recordLock_.reset();
     RecordLock::Outcome outcome;
-    recordLock_ = RecordLock::take(wd_, number, outcome);
-    return outcome != RecordLock::Outcome::InUse;
+    recordLock_ = RecordLock::take(wd_, number, outcome, holder);
+    return outcome;
 }
 
 } // namespace kap

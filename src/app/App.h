@@ -7,6 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <QMargins>
+#include <utility>
 
 #include "app/MidiOut.h"
 #include "core/AppState.h"
@@ -53,6 +56,7 @@ public:
     void start();                 // the records screen
     void showRecords();
     void showMenu() override;
+    void showClass();             // the teacher's class table
     void openUnit(int form) override;      // shows the unit screen, closes the current one
     void showHelp(int topic) override;     // hides a unit screen, or closes the records screen
     void returnFromHelp() override;
@@ -74,10 +78,13 @@ public:
     bool prepareWorkdir(const std::filesystem::path& assetDir);
 
     // The lock of the record a pupil learns with, held until the program
-    // ends. False when another program learns with that record now; when no
-    // lock can be made at all the pupil learns without one.
-    bool lockRecord(const std::string& number);
+    // ends. InUse when another program learns with that record now (holder:
+    // its computer's name, when known); Unavailable when no lock can be made
+    // at all: the pupil learns without one (the save adds to what is on disk).
+    RecordLock::Outcome lockRecord(const std::string& number, std::string* holder = nullptr);
     bool recordLocked() const { return recordLock_ != nullptr; }
+    // True the first time in a run: that no lock could be made is told once.
+    bool firstLockRefusal() { return !std::exchange(lockRefusalTold_, true); }
 
     QWidget* current() const { return current_; }
     DrillScreen* hiddenUnit() const;
@@ -100,9 +107,17 @@ public:
     }
     // Called whenever a new screen becomes current (tests, benchmark).
     std::function<void(QWidget*)> screenShown;
+    // The screen area the windows must fit in (device-independent pixels):
+    // the primary screen's available area; no function: no limit.
+    std::function<QRect()> availableArea;
+    // Sets the window scale for a screen of the given layout factor: 1 when
+    // its window fits the available area with its frame, else the largest
+    // scale at which it does (keeping its proportions). Returns the scale.
+    double fitToScreen(double layoutFactor);
 
 private:
     void switchTo(QWidget* w);
+    void noteFrame(QWidget* w);
     Workdir wd_;
     AppState state_;
     std::unique_ptr<RandomSource> rng_;
@@ -114,6 +129,8 @@ private:
     bool ending_ = false;
     bool saveOwed_ = false;
     std::unique_ptr<RecordLock> recordLock_;
+    bool lockRefusalTold_ = false;
+    std::optional<QMargins> frame_; // the window frame, once the window system has drawn one
 };
 
 } // namespace kap

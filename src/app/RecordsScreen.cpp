@@ -19,6 +19,14 @@ std::string s8(const QString& s) { return s.toStdString(); }
 
 const auto at = makeControl;
 
+// Where a record is in use, for "この成績データは、いま…で": the computer
+// named in its lock.
+QString whereInUse(const std::string& holder) {
+    if (holder.empty()) return "別のところ";
+    if (holder == thisComputerName()) return "このパソコン";
+    return "「" + q(holder) + "」のパソコン";
+}
+
 ControlSpec button(const QString& name, const QString& caption, int l, int t, int w, int h, double pt,
                    Colour back = RecordsScreen::kButtonFace, bool visible = true) {
     ControlSpec b = at(name, CtlKind::Button, l, t, w, h);
@@ -85,6 +93,7 @@ LayoutTable recordsLayout() {
     t.push_back(button("Command5", "成績データなしで学習", 4920, 1200, kWideW, kWideH, 12, 0x00FFC0FF));
     t.push_back(button("Command9", "成績データの新規作成", 480, 4680, kWideW, kWideH, 12, 0x00C0E0FF));
     t.push_back(button("Command6", "成績データの消去", 4920, 4680, kWideW, kWideH, 12, 0x00C0FFC0));
+    t.push_back(button("CommandClass", "クラスの成績", 480, 120, 2520, 612, 12));
     t.push_back(button("Command19", "説明", 5400, 120, 1572, 612, 12));
     t.push_back(button("Command3", "終了", 7200, 120, 1572, 612, 12));
 
@@ -174,7 +183,7 @@ RecordsScreen::RecordsScreen(App& app) : QWidget(nullptr), app_(app) {
 
     // opening
     data123(app_.workdir(), AppState{}); // the built-in record starts empty
-    setShown({"Command4", "Command5", "Command9", "Command6", "Command19"});
+    setShown({"Command4", "Command5", "Command9", "Command6", "Command19", "CommandClass"});
     setShown({"Shape2", "Command11"});
     app_.state().ResolutionMode = datas(app_.workdir());
     markLayoutButtons();
@@ -203,6 +212,7 @@ void RecordsScreen::build() {
     click("Command16", &RecordsScreen::resetDelete);
     click("Command19", &RecordsScreen::explain);
     click("Command3", &RecordsScreen::endClick);
+    click("CommandClass", [this] { app_.showClass(); });
     for (int i = 0; i < 2; ++i)
         click(QString("Command20(%1)").arg(i), [this, i] { chooseLayout(i); });
 
@@ -263,11 +273,12 @@ void RecordsScreen::syoukyo() {
 // Shared by learning with a record and deleting: the number typed is looked
 // up and, when its record exists, the name is shown and the number kept.
 void RecordsScreen::lookUp(const LookupPanel& p) {
-    const QString typed = boxText(p.box);
-    if (typed.isEmpty()) {
+    if (boxText(p.box).isEmpty()) {
         focusBox(p.box);
         return;
     }
+    // spaces around a number are no part of it
+    const QString typed = q(trimmedRecordNumber(s8(boxText(p.box))));
     // an unknown number, or one that cannot name a record file, is answered
     // only by emptying the box
     std::optional<std::string> name = readRecordName(app_.workdir(), s8(typed));
@@ -309,12 +320,17 @@ void RecordsScreen::lookUpLearner() { lookUp(kLearnPanel); }
 
 void RecordsScreen::learnWithRecord() {
     AppState& st = app_.state();
-    // two programs saving one record would lose one's counts
-    if (!app_.lockRecord(st.PupilNumber)) {
-        inform("この成績データは、いま別のところで学習に使われています。\n"
+    // one pupil, one program: the second one is told where the first is
+    std::string holder;
+    const RecordLock::Outcome lock = app_.lockRecord(st.PupilNumber, &holder);
+    if (lock == RecordLock::Outcome::InUse) {
+        inform("この成績データは、いま" + whereInUse(holder) + "で学習に使われています。\n"
                "そちらを終えてから、もう一度「ＯＫ」を押してください。");
         return;
     }
+    if (lock == RecordLock::Outcome::Unavailable && app_.firstLockRefusal())
+        inform("この作業フォルダーでは、成績データを使っていることを、ほかのパソコンに知らせることができません。\n"
+               "このまま学習できます。成績は、ほかで学習した分と合わせて保存されます。");
     writeLayoutSetting(app_.workdir(), st.ResolutionMode);
     st.RecordMode = 2;
     yomitori(app_.workdir(), st.PupilNumber, st);
@@ -341,11 +357,12 @@ void RecordsScreen::openCreate() {
 }
 
 void RecordsScreen::takeNewNumber() {
-    const QString typed = boxText("Text3");
-    if (typed.isEmpty()) {
+    if (boxText("Text3").isEmpty()) {
         focusBox("Text3");
         return;
     }
+    // spaces around a number are no part of it
+    const QString typed = q(trimmedRecordNumber(s8(boxText("Text3"))));
     if (!isValidRecordNumber(s8(typed))) {
         setBoxText("Text3", QString());
         focusBox("Text3");
@@ -373,8 +390,13 @@ void RecordsScreen::takeNewName() {
     }
     if (!isStorableName(s8(typed))) {
         focusBox("Text4");
-        inform("この名前は使えません。\n"
-               "絵文字などの特別な文字を含まない名前を入力してください。");
+        const std::string bad = unstorableCharacter(s8(typed));
+        if (bad == "\n" || bad.empty())
+            inform("この名前は使えません。\n"
+                   "改行などの見えない文字を使わない名前を入力してください。");
+        else
+            inform("この名前は使えません。\n"
+                   "「" + q(bad) + "」は成績データに書けない文字です。この文字を使わない名前を入力してください。");
         return;
     }
     newName_ = typed;
@@ -415,8 +437,9 @@ void RecordsScreen::deleteRecordAsked() {
     if (yes) {
         // the record that was looked up and shown, whatever the box holds now
         const std::string number = app_.state().PupilNumber;
-        if (RecordLock::heldElsewhere(app_.workdir(), number))
-            inform("この成績データは、いま別のところで学習に使われているので消去できません。");
+        std::string holder;
+        if (RecordLock::heldElsewhere(app_.workdir(), number, &holder))
+            inform("この成績データは、いま" + whereInUse(holder) + "で学習に使われているので消去できません。");
         else if (!deleteRecord(app_.workdir(), number) && recordExists(app_.workdir(), number))
             inform("成績データを消去できませんでした。");
     }

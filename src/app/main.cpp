@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
 #include "app/Synth.h"
+#include "class/ClassReport.h"
 #include "core/Options.h"
 #include "core/Workdir.h"
 
@@ -78,7 +80,8 @@ int answerCommandLine(const kap::Options& opts) {
     case kap::Options::Action::Error:
         std::cerr << "kaperon6: " << opts.error << "\n" << kap::usageText();
         return 2;
-    case kap::Options::Action::Run: break;
+    case kap::Options::Action::Run:
+    case kap::Options::Action::Report: break;
     }
     return -1;
 }
@@ -86,17 +89,24 @@ int answerCommandLine(const kap::Options& opts) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (ulimit -f) a write beyond it would kill the
+    // program; ignored, it is a failed write like a full disk: a save or a
+    // copy that fails is told, and a sound output that cannot start is silent.
+    std::signal(SIGXFSZ, SIG_IGN);
     // --help, --version and a wrong option are answered before any window
     // system is opened (they work without a display); Qt's own options are
     // skipped here.
     kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
+    // the class report: no window, no display, nothing written in the folder
+    if (opts.action == kap::Options::Action::Report)
+        return kap::runClassReport(opts, kap::chosenWorkdir(opts), argc, argv);
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.
     QApplication qapp(argc, argv);
     opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
-    const std::filesystem::path workdir = opts.workdir.empty() ? kap::defaultWorkdir() : opts.workdir;
+    const std::filesystem::path workdir = kap::chosenWorkdir(opts);
     const bool reportFirstFrame = opts.reportFirstFrame;
     QApplication::setApplicationName("kaperon6");
     kap::installQtJapanese(); // はい/いいえ on the message boxes

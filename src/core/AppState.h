@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/UnitCatalogue.h"
+
 namespace kap {
 
 // Per unit: attempts (answered without a hint) and first-try corrects,
@@ -17,19 +19,6 @@ struct UnitStats {
     void clear();
 };
 
-// The sixteen units in record order: their screen number, the slots kept in
-// memory and the slots stored in the record file.
-struct UnitInfo {
-    int form;
-    int memorySlots;
-    int storedSlots;
-};
-constexpr int kUnitCount = 16;
-extern const std::array<UnitInfo, kUnitCount> kUnits;
-
-// Record-order index (0..15) of a unit screen number, or -1.
-int unitIndexOfForm(int form);
-
 constexpr const char* kAppTitle = "カペロン算数　小学６年生　Ver.3.10";
 
 struct AppState {
@@ -41,6 +30,9 @@ struct AppState {
     std::string PupilName;   // UTF-8
     std::string PupilNumber; // UTF-8, as typed
     std::array<UnitStats, kUnitCount> Stats;
+    // The counts of the record as it was read or last saved: a save adds
+    // what was counted since (Stats less these) to the record on disk.
+    std::array<UnitStats, kUnitCount> LoadedStats;
 
     AppState();
     UnitStats& statsOfForm(int form);

@@ -15,11 +15,21 @@ struct Iconv {
     }
 };
 
+// One converter per direction and thread, opened once: opening one costs
+// more than converting a record (the class table converts thousands).
+iconv_t converter(bool toCp932) {
+    thread_local Iconv to("CP932", "UTF-8");
+    thread_local Iconv from("UTF-8", "CP932");
+    iconv_t cd = toCp932 ? to.cd : from.cd;
+    if (cd != (iconv_t)-1) iconv(cd, nullptr, nullptr, nullptr, nullptr); // initial state
+    return cd;
+}
+
 } // namespace
 
 std::optional<std::string> toCp932(const std::string& utf8) {
-    Iconv c("CP932", "UTF-8");
-    if (c.cd == (iconv_t)-1) return std::nullopt;
+    const iconv_t cd = converter(true);
+    if (cd == (iconv_t)-1) return std::nullopt;
     std::string out;
     out.resize(utf8.size() * 2 + 16);
     char* in = const_cast<char*>(utf8.data());
@@ -27,7 +37,7 @@ std::optional<std::string> toCp932(const std::string& utf8) {
     char* o = out.data();
     size_t oLeft = out.size();
     while (inLeft > 0) {
-        size_t r = iconv(c.cd, &in, &inLeft, &o, &oLeft);
+        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
         if (r == (size_t)-1) {
             if (errno == E2BIG) {
                 size_t used = o - out.data();
@@ -45,16 +55,16 @@ std::optional<std::string> toCp932(const std::string& utf8) {
 }
 
 std::string fromCp932(const std::string& cp932) {
-    Iconv c("UTF-8", "CP932");
+    const iconv_t cd = converter(false);
     std::string out;
-    if (c.cd == (iconv_t)-1) return out;
+    if (cd == (iconv_t)-1) return out;
     out.resize(cp932.size() * 3 + 16);
     char* in = const_cast<char*>(cp932.data());
     size_t inLeft = cp932.size();
     char* o = out.data();
     size_t oLeft = out.size();
     while (inLeft > 0) {
-        size_t r = iconv(c.cd, &in, &inLeft, &o, &oLeft);
+        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
         if (r != (size_t)-1) break;
         if (errno == E2BIG) {
             size_t used = o - out.data();

@@ -1,10 +1,15 @@
 #include "core/Options.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #ifndef KAPERON_VERSION
 #define KAPERON_VERSION "unknown"
 #endif
+
+#include "core/Workdir.h"
 
 namespace kap {
 
@@ -53,7 +58,76 @@ const QtOption* qtOption(std::string_view arg, bool& hasValue) {
     return nullptr;
 }
 
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.remove_suffix(1);
+    return v;
+}
+
+// An environment value that is an absolute folder, else empty.
+std::string absoluteEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
 } // namespace
+
+std::optional<std::filesystem::path> workdirInConfig(const std::string& text) {
+    std::optional<std::filesystem::path> found;
+    bool general = true; // before any section, or in [General]
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        const std::string_view line = trimmed(raw);
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        if (line.front() == '[') {
+            general = line == "[General]" || line == "[general]";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (!general || eq == std::string_view::npos || trimmed(line.substr(0, eq)) != "workdir") continue;
+        std::string_view value = trimmed(line.substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        const std::filesystem::path p{std::string(value)};
+        if (!value.empty() && p.is_absolute()) found = p.lexically_normal();
+    }
+    return found;
+}
+
+std::vector<std::filesystem::path> configFiles() {
+    std::vector<std::filesystem::path> dirs;
+    const std::string home = absoluteEnv("XDG_CONFIG_HOME");
+    if (!home.empty())
+        dirs.emplace_back(home);
+    else if (const std::string h = absoluteEnv("HOME"); !h.empty())
+        dirs.emplace_back(std::filesystem::path(h) / ".config");
+    const char* sys = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = sys && *sys ? sys : "/etc/xdg";
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t colon = list.find(':', pos);
+        if (colon == std::string::npos) colon = list.size();
+        const std::string d = list.substr(pos, colon - pos);
+        if (!d.empty() && d.front() == '/') dirs.emplace_back(d);
+        pos = colon + 1;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& d : dirs) files.push_back(d / "kaperon6" / "kaperon6.conf");
+    return files;
+}
+
+std::filesystem::path chosenWorkdir(const Options& o) {
+    if (!o.workdir.empty()) return o.workdir;
+    for (const auto& f : configFiles()) {
+        std::ifstream in(f, std::ios::binary);
+        if (!in) continue;
+        std::string text;
+        std::getline(in, text, '\0');
+        if (text.size() > (1u << 16)) continue; // not a configuration file
+        if (auto p = workdirInConfig(text)) return *p;
+    }
+    return defaultWorkdir();
+}
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
@@ -72,6 +146,24 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a.rfind(workdirEq, 0) == 0) {
             if (a.size() == workdirEq.size()) return fail("--workdir needs a folder");
             o.workdir = std::filesystem::absolute(a.substr(workdirEq.size()));
+        } else if (a == "--report" || a.rfind("--report=", 0) == 0) {
+            std::string what;
+            if (a == "--report") {
+                if (i + 1 >= args.size()) return fail("--report needs csv or pdf");
+                what = args[++i];
+            } else {
+                what = a.substr(9);
+            }
+            if (what == "csv")
+                o.report = Options::Report::Csv;
+            else if (what == "pdf")
+                o.report = Options::Report::Pdf;
+            else
+                return fail("--report needs csv or pdf");
+        } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
+            const std::string file = a == "--output" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(9);
+            if (file.empty()) return fail("--output needs a file");
+            o.output = std::filesystem::absolute(file);
         } else if (a == "--first-frame") {
             o.reportFirstFrame = true;
         } else if (a == "--help" || a == "-h") {
@@ -88,16 +180,27 @@ Options parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + a);
         }
     }
+    if (!o.output.empty() && o.report == Options::Report::None) return fail("--output needs --report");
+    if (o.action == Options::Action::Run && o.report != Options::Report::None) o.action = Options::Action::Report;
     return o;
 }
 
 std::string usageText() {
     std::string text = "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+                       "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
                        "       kaperon6 --help | --version\n"
                        "Arithmetic drills for the sixth school year.\n"
                        "  --workdir DIR   keep pictures, texts and pupil records in DIR\n"
-                       "                  (default: $XDG_DATA_HOME/kaperon6, usually\n"
+                       "                  (default: the folder named by workdir=DIR in\n"
+                       "                  ~/.config/kaperon6/kaperon6.conf, else in\n"
+                       "                  /etc/xdg/kaperon6/kaperon6.conf, else\n"
+                       "                  $XDG_DATA_HOME/kaperon6, usually\n"
                        "                  ~/.local/share/kaperon6)\n"
+                       "  --report csv|pdf\n"
+                       "                  write the class table (every record in the working\n"
+                       "                  folder) as CSV or PDF without opening a window;\n"
+                       "                  nothing in the folder is changed\n"
+                       "  --output FILE   write the report to FILE (default: standard output)\n"
                        "  -h, --help      print this text and exit\n"
                        "  -V, --version   print the version and exit\n"
                        "Qt's own options are accepted too (with one dash or two):\n";

@@ -1,5 +1,6 @@
 #include "core/RecordFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Codec.h"
+#include "core/Counter.h"
 #include "core/NumberText.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -210,6 +212,8 @@ public:
         return true;
     }
 
+    bool atEnd() const { return pos_ >= b_.size(); }
+
     // The next value as a 16-bit integer; false at the end of the file, an
     // empty item, text or a value out of range.
     bool nextInt16(int16_t& v) {
@@ -279,14 +283,18 @@ void appendPairs(std::string& out, const AppState& st, int first, int last) {
     }
 }
 
+// The record keeps the two menu settings after the pairs of the first
+// fourteen units, the pairs of the later ones after the settings.
+constexpr int kPairsBeforeSettings = 14;
+
 std::string recordBytes(const std::string& nameCp932, const AppState& st) {
     std::string out;
     out.reserve(nameCp932.size() + 159 * 6);
     appendLine(out, nameCp932);
-    appendPairs(out, st, 0, 13);
+    appendPairs(out, st, 0, kPairsBeforeSettings - 1);
     appendLine(out, printForm(st.QuestionCountOption));
     appendLine(out, printForm(st.ColourScheme));
-    appendPairs(out, st, 14, 15);
+    appendPairs(out, st, kPairsBeforeSettings, kUnitCount - 1);
     return out;
 }
 
@@ -356,6 +364,34 @@ bool isStorableName(const std::string& name) {
     }
 }
 
+std::string unstorableCharacter(const std::string& name) {
+    try {
+        for (size_t i = 0; i < name.size();) {
+            const unsigned char b = static_cast<unsigned char>(name[i]);
+            const size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            const std::string ch = name.substr(i, len);
+            i += len;
+            if (hasControlCharacter(ch)) return "\n";
+            if (!isWritableName(ch)) return ch;
+        }
+        return std::string();
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string trimmedRecordNumber(const std::string& typed) {
+    std::string_view v(typed);
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::string_view space : {std::string_view(" "), std::string_view("\u3000")}) {
+            while (v.starts_with(space)) v.remove_prefix(space.size()), cut = true;
+            while (v.ends_with(space)) v.remove_suffix(space.size()), cut = true;
+        }
+    }
+    return std::string(v);
+}
+
 fs::path recordPath(const Workdir& wd, const std::string& number) {
     return wd.syo6a() / pathFromUtf8(number + kRecordSuffix);
 }
@@ -402,27 +438,86 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
     return writeRecord(wd, number, name, st);
 }
 
-bool saverecord(const Workdir& wd, const AppState& st) {
-    return writeRecord(wd, st.PupilNumber, st.PupilName, st);
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
+    try {
+        if (!isValidRecordNumber(st.PupilNumber) || !isWritableName(st.PupilName)) return SaveResult::Failed;
+        const std::optional<std::string> nameCp = toCp932(st.PupilName);
+        if (!nameCp) return SaveResult::Failed;
+        AppState merged = st;
+        bool gone = false;
+        const auto make = [&](const std::optional<std::string>& onDisk) -> std::optional<std::string> {
+            merged = st;
+            gone = !onDisk;
+            // what is on disk; a value a damaged record lacks counts as loaded,
+            // a deleted record as empty
+            AppState disk;
+            if (onDisk) {
+                disk.Stats = st.LoadedStats;
+                ValueReader r(*onDisk);
+                std::string line;
+                r.wholeLine(line);
+                bool going = true;
+                readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
+                int16_t ignored = 0;
+                readInto(r, ignored, 0, 2, going);
+                readInto(r, ignored, 0, 8, going);
+                readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
+            }
+            for (int k = 0; k < kUnitCount; ++k) {
+                for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
+                    auto add = [&](const std::vector<int16_t>& now, const std::vector<int16_t>& loaded,
+                                   const std::vector<int16_t>& there, std::vector<int16_t>& out) {
+                        if (i >= static_cast<int>(out.size())) return;
+                        const long v = long(storedValue(there, i)) + storedValue(now, i) - storedValue(loaded, i);
+                        out[size_t(i)] = int16_t(std::clamp<long>(v, 0, kCounterMax));
+                    };
+                    add(st.Stats[k].Attempts, st.LoadedStats[k].Attempts, disk.Stats[k].Attempts,
+                        merged.Stats[k].Attempts);
+                    add(st.Stats[k].Corrects, st.LoadedStats[k].Corrects, disk.Stats[k].Corrects,
+                        merged.Stats[k].Corrects);
+                }
+            }
+            return recordBytes(*nameCp, merged);
+        };
+        if (!updateFileAtomically(recordPath(wd, st.PupilNumber), make)) return SaveResult::Failed;
+        st.Stats = merged.Stats;
+        st.LoadedStats = merged.Stats;
+        return gone ? SaveResult::Recreated : SaveResult::Saved;
+    } catch (...) {
+        return SaveResult::Failed;
+    }
 }
 
-void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
     try {
-        if (!isValidRecordNumber(number)) return;
+        if (!isValidRecordNumber(number)) return RecordReading::Missing;
         std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
-        if (!bytes) return;
+        if (!bytes) return RecordReading::Missing;
         ValueReader r(*bytes);
         std::string line;
-        r.wholeLine(line);
+        const bool named = r.wholeLine(line);
         st.PupilName = cleanReadName(line);
-        bool going = true;
-        readPairs(r, st, 0, 13, going);
+        bool going = named;
+        readPairs(r, st, 0, kPairsBeforeSettings - 1, going);
         readInto(r, st.QuestionCountOption, 0, 2, going);
         readInto(r, st.ColourScheme, 0, 8, going);
-        readPairs(r, st, 14, 15, going);
+        if (!going) return RecordReading::Damaged;
+        // a record written before the last two units existed ends here
+        if (r.atEnd()) return RecordReading::Whole;
+        readPairs(r, st, kPairsBeforeSettings, kUnitCount - 1, going);
+        return going ? RecordReading::Whole : RecordReading::Damaged;
     } catch (...) {
-        // Whatever was read so far stays; nothing else to do.
+        // Whatever was read so far stays.
+        return RecordReading::Damaged;
     }
+}
+
+bool saverecord(const Workdir& wd, AppState& st) { return saveRecordMerging(wd, st) != SaveResult::Failed; }
+
+void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+    readRecord(wd, number, st);
+    // whatever is in memory after reading is what a later save counts from
+    st.LoadedStats = st.Stats;
 }
 
 void data123(const Workdir& wd, const AppState& st) {

@@ -37,6 +37,15 @@ bool isValidRecordNumber(const std::string& number);
 // Commas are fine: the name is read back as the whole line.
 bool isStorableName(const std::string& name);
 
+// The first character of a name that keeps it from being stored (UTF-8), to
+// name it to the pupil; "\n" for a line break or another control character;
+// empty when every character can be stored.
+std::string unstorableCharacter(const std::string& name);
+
+// A typed record number without the spaces (half- or full-width) around it:
+// " 5", "5 " and "5" are one record.
+std::string trimmedRecordNumber(const std::string& typed);
+
 // syo6a / (number + "6a.txt"). Only meaningful for valid numbers.
 std::filesystem::path recordPath(const Workdir& wd, const std::string& number);
 
@@ -63,18 +72,41 @@ std::optional<std::string> readRecordName(const Workdir& wd, const std::string& 
 bool sinki(const Workdir& wd, const std::string& number, const std::string& name,
            const AppState& st);
 
-// Rewrites the record of st.PupilNumber with st.PupilName and st's counters
-// and settings. False when the number is invalid, the name cannot be written
-// or the write fails; st is never changed, so the next save tries again.
-bool saverecord(const Workdir& wd, const AppState& st);
+// Saves the record of st.PupilNumber: reads the record as it is on disk now
+// and writes, in one atomic update, the counts on disk plus what this session
+// counted since the record was read or last saved (st.Stats less
+// st.LoadedStats; at most the counters' limit), st.PupilName and st's two
+// settings. So two programs learning with one record, on one computer or two,
+// with or without a lock, end with both sessions' counts. Values a damaged
+// record lacks count as st.LoadedStats. Afterwards st.Stats and
+// st.LoadedStats hold the merged counts.
+//
+// A record that is no longer there (deleted by another program meanwhile) is
+// written anew with this session's name, settings and only the counts made
+// since (the deleted counts are not brought back); that is Recreated.
+// Failed when the number is invalid, the name cannot be written or the write
+// fails; st is then unchanged, so the next save tries again.
+enum class SaveResult { Saved, Recreated, Failed };
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st);
+// The same; true unless Failed.
+bool saverecord(const Workdir& wd, AppState& st);
 
 // Reads the record of that number into st: the name (whole first line), then
 // the values in file order, separated by line ends or commas, spaces around a
 // value ignored. Reading stops at the first damage (end of file, an empty
 // value, text, a value outside 16 bits) and every value not read keeps what
 // st held. Settings outside their range (QuestionCountOption 0..2,
-// ColourScheme 0..8) read as 0, negative counters as 0. Never throws.
+// ColourScheme 0..8) read as 0, negative counters as 0. st.LoadedStats
+// becomes what st.Stats holds then. Never throws.
 void yomitori(const Workdir& wd, const std::string& number, AppState& st);
+
+// yomitori that tells how the reading went: Missing when nothing was read
+// (invalid number, nothing or a folder there, the file cannot be opened);
+// Damaged when the reading stopped early (an empty file, a link, a cut file,
+// text or an out-of-range value). A file that ends right after the settings
+// (written before the last two units existed) is Whole.
+enum class RecordReading { Missing, Whole, Damaged };
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st);
 
 // Makes sure the built-in record 123 exists: when nothing exists under its
 // file name it is created with the name "*" from st (zeros at start-up).

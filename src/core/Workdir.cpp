@@ -71,9 +71,12 @@ fs::path seedListPath(const Workdir& wd) { return wd.root / ".seeded"; }
 PrepareReport prepareWorkdirReport(const Workdir& wd, const fs::path& assetDir) {
     PrepareReport report;
     std::error_code ec;
-    for (const auto& sub : {wd.pas6a(), wd.se6a(), wd.syo6a()}) {
+    for (const auto& sub : {wd.root, wd.pas6a(), wd.se6a(), wd.syo6a()}) {
+        const bool made = !fs::exists(fs::symlink_status(sub, ec));
         fs::create_directories(sub, ec);
         if (!fs::is_directory(sub, ec)) return report;
+        // in a class's shared folder, every pupil's account may write here
+        if (made) shareFolderWithParentGroup(sub);
     }
     report.usable = true;
 

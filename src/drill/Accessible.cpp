@@ -33,12 +33,35 @@ public:
     }
 };
 
+// Decoration: a picture with no name, invisible to assistive technology,
+// so it is neither read nor offered as something to press.
+class AccessibleDecoration : public QAccessibleWidget {
+public:
+    explicit AccessibleDecoration(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QStringList actionNames() const override { return {}; }
+};
+
 QAccessibleInterface* ourControls(const QString&, QObject* o) {
+    if (auto* w = qobject_cast<QWidget*>(o); w && isDecoration(w)) return new AccessibleDecoration(w);
     if (auto* im = qobject_cast<KImage*>(o)) return new AccessiblePicture(im);
     return nullptr;
 }
 
 } // namespace
+
+void markDecoration(QWidget* w) {
+    installAccessibleControls();
+    w->setProperty("kapDecoration", true);
+}
+
+bool isDecoration(const QWidget* w) { return w->property("kapDecoration").toBool(); }
 
 void installAccessibleControls() {
     static std::once_flag once;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointF>
 #include <QString>
 
 #include "core/Colour.h"
@@ -31,6 +32,12 @@ public:
     virtual void wrong(DrillScreen&) {}
     // At the end of the correct path.
     virtual void right(DrillScreen&) {}
+    // The hint button, after the hint's lines, edits and figure.
+    virtual void hint(DrillScreen&) {}
+    // The pointer over the form's background (drawing units).
+    virtual void pointer(DrillScreen&, QPointF /*units*/) {}
+    // The choice the entry previews under the pointer now (-1: none).
+    virtual int previewed() const { return -1; }
     // A key the drill screen does not handle itself (Qt::Key value, its
     // text, whether Shift is held). True when the entry took it. Keys press
     // the entry's own controls, so they follow the same rules as presses.

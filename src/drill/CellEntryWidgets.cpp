@@ -90,6 +90,10 @@ void CellEntryWidgets::begin(DrillScreen& s) {
     if (!setup_.cover.isEmpty())
         for (int d = 0; d <= 9; ++d) s.setShown(key(d), true);
     sync(s);
+    if (setup_.begun) {
+        setup_.begun(s, *this);
+        sync(s);
+    }
 }
 
 void CellEntryWidgets::chooseCell(DrillScreen& s, int i) {
@@ -138,13 +142,17 @@ void CellEntryWidgets::wrong(DrillScreen& s) { sync(s); }
 
 void CellEntryWidgets::right(DrillScreen& s) { sync(s); }
 
-void cellHintEdits(DrillScreen& s) {
-    auto* cells = dynamic_cast<CellEntryWidgets*>(&s.entry());
-    if (!cells) return;
-    ControlEdits ofCells;
-    for (const ControlEdit& e : s.state().question.hintEdits)
-        if (cells->setup().cells.contains(QString::fromStdString(e.name))) ofCells.push_back(e);
-    if (!ofCells.empty()) cells->applyEdits(s, ofCells);
+void CellEntryWidgets::hint(DrillScreen& s) {
+    if (setup_.hintShowsCells) {
+        ControlEdits ofCells;
+        for (const ControlEdit& e : s.state().question.hintEdits)
+            if (setup_.cells.contains(QString::fromStdString(e.name))) ofCells.push_back(e);
+        if (!ofCells.empty()) applyEdits(s, ofCells);
+    }
+    if (setup_.hinted) {
+        setup_.hinted(s, *this);
+        sync(s);
+    }
 }
 
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(CellSetup setup) {

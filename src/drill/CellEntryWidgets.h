@@ -77,6 +77,11 @@ struct CellSetup {
     std::function<void(DrillScreen&, CellEntryWidgets&, int digit)> typed;
     std::function<void(DrillScreen&, CellEntryWidgets&)> retried;
     std::function<void(DrillScreen&, CellEntryWidgets&, bool right)> checked;
+    std::function<void(DrillScreen&, CellEntryWidgets&)> begun;  // at the end of the question start
+    std::function<void(DrillScreen&, CellEntryWidgets&)> hinted; // the hint, after its edits
+    // The hint's edits that name cells (a hint that shows cells of a
+    // diagram) go through the machine, so it knows the cells are shown.
+    bool hintShowsCells = false;
 };
 
 class CellEntryWidgets : public AnswerEntry {
@@ -90,6 +95,7 @@ public:
     bool judge(DrillScreen& s) override;
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
+    void hint(DrillScreen& s) override;
     // Digits press the digit keys; Tab, Shift+Tab and the arrow keys move the
     // chosen cell among the cells that can be chosen now (a click on it).
     bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
@@ -117,11 +123,6 @@ private:
     CellSetup setup_;
     CellEntry entry_;
 };
-
-// For a unit's hint hook: the hint's edits that name cells (a hint that
-// shows cells of a diagram) are applied through the screen's cell entry, so
-// its machine knows the cells are shown. Does nothing on another entry.
-void cellHintEdits(DrillScreen& s);
 
 // The entry factory a unit's definition names: def.entry = cellEntry(setup).
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(CellSetup setup);

@@ -25,12 +25,13 @@ void cover(LayoutTable& t, int left, int top, int w, int h, const QString& name)
 }
 
 void cellAnswerArea(LayoutTable& t, int dy, const CellPanelNames& n) {
-    digitKeys(t, {3480, 4320, 5160}, {4920 + dy, 5640 + dy, 6360 + dy}, QPoint(2640, 4920 + dy));
-    cover(t, 2400, 4920 + dy);
-    t << kit::pictureButton(n.retry, 6120, 4920 + dy, 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton(n.check, 6120, 6360 + dy, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 8280, 4920 + dy, 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(n.hint, 8280, 6360 + dy, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    const int top = 4920 + dy, bottom = 6360;
+    digitKeys(t, {3480, 4320, 5160}, {top, (top + bottom) / 2, bottom}, QPoint(2640, top));
+    cover(t, 2400, top, 3492, bottom + 612 - top);
+    t << kit::pictureButton(n.retry, 6120, top, 1572, 615, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton(n.check, 6120, bottom, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton("Command1", 8280, top, 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(n.hint, 8280, bottom, 1572, 615, "ヒント.gif", "ヒント").hidden();
 }
 
 void cellRows(LayoutTable& t, const QString& prefix, int first, const std::vector<int>& tops, int left, int step,
@@ -53,10 +54,10 @@ void cellScreen(LayoutTable& t, const UnitDefinition& u) {
                     QRect(10560, 1200, 1080, 1092));
 }
 
-UnitDefinition cellUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
+UnitDefinition cellUnit(int form, std::vector<QString> modeCaptions) {
     UnitDefinition d;
     d.form = form;
-    d.title = title;
+    d.title = unitTitle(form);
     d.modeButtons = int(modeCaptions.size());
     for (int i = 0; i < int(modeCaptions.size()); ++i)
         if (!modeCaptions[size_t(i)].isEmpty()) d.shownModes.push_back(i);

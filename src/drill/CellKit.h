@@ -32,7 +32,9 @@ void cover(LayoutTable& t, int left, int top, int w = 3492, int h = 2052, const 
 
 // The answer area of the fraction, multiple, ratio and whole-as-one screens:
 // digit keys Command3(0..9), the cover Picture2, retry, check, start/next
-// and hint at their usual places, all moved down by dy twips.
+// and hint at their usual places. dy lowers the top row by that many twips;
+// the bottom row stays where it is, so the area stays inside the rounded
+// corners of its panel.
 struct CellPanelNames {
     QString retry = "Command8";
     QString check = "Command13";
@@ -55,6 +57,6 @@ void cellScreen(LayoutTable& t, const UnitDefinition& u);
 // retry Command8), no answer box, question lines Label4(0..2), hint lines
 // Label5(0..3), no explanation, the grid Text3/Text4/Text5(i), pointer
 // thresholds 2800 / 25000, random mode leaving the answer colours alone.
-UnitDefinition cellUnit(int form, const QString& title, std::vector<QString> modeCaptions);
+UnitDefinition cellUnit(int form, std::vector<QString> modeCaptions);
 
 } // namespace kap::cellkit

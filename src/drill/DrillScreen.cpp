@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,9 +45,19 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     seiseki();
     state_.FixedMode = false;
     setCaption(false);
-    // character frames: two sets drawn; every set is an empty picture
+    // character frames: two sets drawn (before and after a wrong answer);
+    // every set is the same two frames of the climbing character
     host_.rng().draw(1, 4);
     host_.rng().draw(1, 4);
+    if (auto* character = qobject_cast<QLabel*>(control("Image1"))) {
+        const char* files[] = {"chara1.gif", "chara2.gif"};
+        for (int i = 0; i < 2; ++i) {
+            const QPixmap pm = loadPicture(host_.pictureDir(), files[i]);
+            if (!pm.isNull())
+                frames_[i] = pm.scaled(character->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        character->setPixmap(frames_[state_.AnimationPhase == 0 ? 0 : 1]);
+    }
     const SchemeColours sc = schemeColours(host_.state().ColourScheme);
     setProperty("kapBack", uint(sc.background));
     surface_.setBackground(sc.background);
@@ -68,6 +79,31 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
 
 DrillScreen::~DrillScreen() { unload(); }
 
+namespace {
+QStringList& unknownNameList() {
+    static QStringList names;
+    return names;
+}
+} // namespace
+
+QWidget* DrillScreen::control(const QString& name, std::source_location where) const {
+    if (QWidget* w = controls_[name]) return w;
+    if (name.isEmpty() || controls_.has(name)) return nullptr;
+    const QString entry = objectName() + ": " + name;
+    if (!unknownNameList().contains(entry)) unknownNameList() << entry;
+#ifndef NDEBUG
+    qWarning("%s has no control named \"%s\" (asked at %s:%u)", qPrintable(objectName()), qPrintable(name),
+             where.file_name(), unsigned(where.line()));
+#else
+    (void)where;
+#endif
+    return nullptr;
+}
+
+const QStringList& DrillScreen::unknownNames() { return unknownNameList(); }
+
+void DrillScreen::forgetUnknownNames() { unknownNameList().clear(); }
+
 void DrillScreen::buildAndWire() {
     LayoutBuilder builder(this, factor_, host_.pictureDir());
     controls_ = builder.build(def_.layout(def_));
@@ -88,9 +124,9 @@ void DrillScreen::buildAndWire() {
     entry_->attach(*this);
 }
 
-void DrillScreen::setShown(const QString& name, bool v) {
+void DrillScreen::setShown(const QString& name, bool v, std::source_location where) {
     if (name.isEmpty()) return;
-    if (auto* w = control(name)) w->setVisible(v);
+    if (auto* w = control(name, where)) w->setVisible(v);
 }
 
 void DrillScreen::applyEdits(const ControlEdits& edits) {
@@ -116,7 +152,13 @@ void DrillScreen::drawFigure(const Figure& f) {
 
 void DrillScreen::redraw() {
     surface_.clear();
-    wari();
+    if (!surface_.hasKept()) {
+        // the bars as last drawn (not counted afresh)
+        Figure bars;
+        for (const BarRect& r : bars_.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+        surface_.draw(bars, true);
+        update(surface_.takeDirty());
+    }
     drawFigure(state_.question.figure);
 }
 
@@ -314,16 +356,19 @@ void DrillScreen::kaitou() {
 void DrillScreen::hintClick() {
     if (!state_.questionOpen || unscoredQuestion()) return;
     takeHint(state_);
+    if (def_.hintCountsAsCheck && !state_.WrongFlag) state_.CheckedFlag = true;
     for (const QString& n : def_.hintLines) setShown(n, true);
     setShown(def_.hintButton, false);
     applyEdits(state_.question.hintEdits);
     drawFigure(state_.question.hintFigure);
+    entry_->hint(*this);
     if (def_.hooks.hint) def_.hooks.hint(*this);
 }
 
 void DrillScreen::formMouseMove(QPointF u) {
     if (u.y() <= def_.T) setModeBarVisible(true);
     if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.B);
+    entry_->pointer(*this, u);
     if (def_.hooks.pointer) def_.hooks.pointer(*this, u);
 }
 
@@ -333,10 +378,12 @@ void DrillScreen::bannerMouseMove(QPoint px) {
 }
 
 void DrillScreen::animationTick() {
-    // frames 0/1 while all is well, 2/3 after a wrong answer; the frames are
-    // empty pictures, so only the phase changes
+    // each tick shows the frame of the current phase and flips the phase
+    if (auto* character = qobject_cast<QLabel*>(control("Image1"))) character->setPixmap(characterFrame());
     state_.AnimationPhase = int16_t(state_.AnimationPhase == 0 ? 1 : 0);
 }
+
+QPixmap DrillScreen::characterFrame() const { return frames_[state_.AnimationPhase == 0 ? 0 : 1]; }
 
 void DrillScreen::menuPictureClick() {
     if (leaving_) return;
@@ -378,8 +425,8 @@ int digitOfKey(int key, const QString& text) {
     return -1;
 }
 
-bool DrillScreen::pressIfShown(const QString& name) {
-    auto* b = qobject_cast<QAbstractButton*>(control(name));
+bool DrillScreen::pressIfShown(const QString& name, std::source_location where) {
+    auto* b = qobject_cast<QAbstractButton*>(control(name, where));
     if (!b || !b->isVisibleTo(this) || !b->isEnabled()) return false;
     b->click();
     return true;
@@ -387,12 +434,13 @@ bool DrillScreen::pressIfShown(const QString& name) {
 
 // Keys press the buttons they stand for, through the same handlers, so a
 // hidden button's key does nothing: Enter checks while the check button is
-// shown and otherwise starts the next question; Backspace is the retry
-// button; the rest (digits, the point, moving between cells) is the entry's.
+// shown and otherwise starts the next question (or presses the unit's own
+// key button, as Space does); Backspace is the retry button; the rest
+// (digits, the point, moving between cells and marks) is the entry's.
 void DrillScreen::keyPressEvent(QKeyEvent* e) {
     const int k = e->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (!pressIfShown("Command13")) pressIfShown("Command1");
+        if (!pressIfShown("Command13") && !pressIfShown("Command1")) pressIfShown(def_.keyButton);
         return;
     }
     if (k == Qt::Key_Backspace) {
@@ -400,6 +448,7 @@ void DrillScreen::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (entry_->key(*this, k, e->text(), e->modifiers() & Qt::ShiftModifier)) return;
+    if (k == Qt::Key_Space && pressIfShown(def_.keyButton)) return;
     QWidget::keyPressEvent(e);
 }
 

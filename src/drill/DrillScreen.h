@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <source_location>
 
 #include "core/RatingBars.h"
 #include "core/Scoring.h"
@@ -29,7 +30,15 @@ public:
     const UnitDefinition& def() const { return def_; }
     DrillState& state() { return state_; }
     const Controls& controls() const { return controls_; }
-    QWidget* control(const QString& name) const { return controls_[name]; }
+    // The control of that name. A name the screen does not have gives
+    // nullptr and is noted (unknownNames); a debug build also reports it on
+    // standard error with the place that asked for it. An empty name means
+    // "none" and is not noted.
+    QWidget* control(const QString& name, std::source_location where = std::source_location::current()) const;
+    // Names asked for that a unit screen did not have, since the program
+    // started or the last forgetUnknownNames(), as "Form<n>: <name>".
+    static const QStringList& unknownNames();
+    static void forgetUnknownNames();
     DrawingSurface& surface() { return surface_; }
     AnswerEntry& entry() { return *entry_; }
     QString captionText() const { return windowTitle(); }
@@ -44,16 +53,18 @@ public:
     void endUnscored();
 
     // For entries and hooks.
-    void setShown(const QString& name, bool v);
+    void setShown(const QString& name, bool v, std::source_location where = std::source_location::current());
     void applyEdits(const ControlEdits& edits);
     void drawFigure(const Figure& f);
-    // The surface cleared, then the rating bars and the question's figure drawn again.
+    // The surface cleared, then the rating bars as they were last drawn (at
+    // the question's start: a hint taken since does not show yet) and the
+    // question's figure drawn again.
     void redraw();
     // Paints what has changed now, before a chime blocks the thread.
     void paintNow();
     // Presses a button the way a pointer does, when it is shown. False when
     // it is hidden or not a button.
-    bool pressIfShown(const QString& name);
+    bool pressIfShown(const QString& name, std::source_location where = std::source_location::current());
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).
@@ -66,6 +77,8 @@ public:
     void formMouseMove(QPointF units);
     void bannerMouseMove(QPoint px);
     void animationTick();
+    // The character's frame of the current phase (null without pictures).
+    QPixmap characterFrame() const;
     void menuPictureClick();
     void helpPictureClick();
 
@@ -98,6 +111,7 @@ private:
     BarsPicture bars_; // the rating bars on the surface
     std::unique_ptr<AnswerEntry> entry_;
     QTimer animation_;
+    QPixmap frames_[2]; // the character's two frames at its size
     double factor_ = 1.0;
     bool unloaded_ = false;
     bool leaving_ = false;

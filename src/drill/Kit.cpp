@@ -81,8 +81,8 @@ void frameParts(LayoutTable& t, const UnitDefinition& u, QRect banner, QRect men
     const int barTop = int(10000 * DrawingSurface::kUnitY);
     t << label("Label5", nowX - 270, barTop - 390, 540, 360).caption("今回").pt(10.5).bolded().fg(0x0080C0FF).centred();
     t << label("Label2", allX - 270, barTop - 390, 540, 360).caption("総合").pt(10.5).bolded().fg(0x0080FFFF).centred();
-    // the character picture moves with the "今回" bar; its frames are empty
-    t << image("Image1", nowX - 270 - 480, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420);
+    // the character picture climbs with the "今回" bar; it is decoration
+    t << label("Image1", nowX - 270 - 480, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420).centred().decorative();
 
     t << textBox("Text2", verdict.x(), verdict.y(), verdict.width(), verdict.height())
              .pt(51)
@@ -99,13 +99,18 @@ void frameParts(LayoutTable& t, const UnitDefinition& u, QRect banner, QRect men
         int off;
         Colour c;
     } titles[] = {{"Label53", 30, 0x00000000}, {"Label52", 15, 0x00FFFFFF}, {"Label51", 0, 0x00008000}};
-    for (const auto& ti : titles)
-        t << label(ti.name, 360 + ti.off, dy + ti.off, banner.width() - 480, 720)
-                 .caption("カペロン算数")
-                 .pt(24)
-                 .bolded()
-                 .fg(ti.c)
-                 .in("Picture1");
+    // the pointer passes through the title to what lies under it; the two
+    // shadows are not read out
+    for (const auto& ti : titles) {
+        ControlSpec title = label(ti.name, 360 + ti.off, dy + ti.off, banner.width() - 480, 720)
+                                .caption("カペロン算数")
+                                .pt(24)
+                                .bolded()
+                                .fg(ti.c)
+                                .passThrough()
+                                .in("Picture1");
+        t << (ti.off ? title.decorative() : title);
+    }
     t << image("Image10", menuPic.x(), menuPic.y(), menuPic.width(), menuPic.height())
              .pic("bo_me.gif", "メニュー")
              .caption("")
@@ -156,7 +161,7 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
           textBox("", 0, 0, 0, 0).pt(look.hintPt).bolded().fg(0x00E0E0E0).bg(0x00707040).aligned(look.hintAlign).hidden());
     t << roundShape("Shape1", 240, 3720, 9855, 2295).bg(kDesignedColours.panel);
     digitKeys(t, "Command4", {1680, 2520, 3360}, {3840, 4560, 5280}, {720, 3840}, {720, 5280}, 732, 612);
-    t << label(u.answerBox, 4320, 4560, 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).fit().hidden();
+    t << label(u.answerBox, 4320, 4560, 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     t << pictureButton(u.retryButton, 4320, 3840, 1572, 612, "もう一度.gif", "もう一度").hidden();
     t << pictureButton("Command13", 4320, 5280, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
     t << pictureButton("Command1", 8040, 3840, 1572, 615, "スタート.gif", "スタート");
@@ -168,11 +173,11 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
                QRect(10560, 1200, 1080, 1092));
 }
 
-UnitDefinition padUnit(int form, const QString& title, std::vector<QString> modeCaptions, int modeButtons,
+UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButtons,
                        PadScreenLook look, std::function<Question(RandomSource&, int)> generate) {
     UnitDefinition d;
     d.form = form;
-    d.title = title;
+    d.title = unitTitle(form);
     d.modeButtons = modeButtons;
     for (int i = 0; i < int(modeCaptions.size()); ++i) d.shownModes.push_back(i);
     d.modeCaptions = std::move(modeCaptions);

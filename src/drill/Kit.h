@@ -52,7 +52,7 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
 // A unit answered on the decimal pad (thousandths check) on that screen,
 // every mode button shown up to `shownModes`, random mode drawing them all,
 // explanation lines after a right answer, the usual pale grid tints.
-UnitDefinition padUnit(int form, const QString& title, std::vector<QString> modeCaptions, int modeButtons,
+UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButtons,
                        PadScreenLook look, std::function<Question(RandomSource&, int)> generate);
 
 } // namespace kap::kit

@@ -1,6 +1,9 @@
 #include "drill/Layout.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "drill/Accessible.h"
 #include "drill/Widgets.h"
 
 namespace kap {
@@ -31,8 +35,19 @@ ControlSpec makeControl(const QString& name, CtlKind kind, int left, int top, in
     return s;
 }
 
-int twipsToPx(double twips, double factor) { return int(std::lround(twips * factor / kTwipsPerPixel)); }
-int pointsToPx(double pt, double factor) { return std::max(1, int(std::lround(pt * factor * 96.0 / 72.0))); }
+namespace {
+double gWindowScale = 1.0;
+} // namespace
+
+void setWindowScale(double scale) { gWindowScale = scale > 0 && scale < 1 ? scale : 1.0; }
+double windowScale() { return gWindowScale; }
+
+int twipsToPx(double twips, double factor) {
+    return int(std::lround(twips * factor * gWindowScale / kTwipsPerPixel));
+}
+int pointsToPx(double pt, double factor) {
+    return std::max(1, int(std::lround(pt * factor * gWindowScale * 96.0 / 72.0)));
+}
 
 QWidget* Controls::operator[](const QString& name) const {
     auto it = map_.find(name);
@@ -40,13 +55,29 @@ QWidget* Controls::operator[](const QString& name) const {
 }
 
 QPixmap loadPicture(const QString& dir, const QString& file) {
+    return loadPictureFor(dir, file, qApp ? qApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap loadPictureFor(const QString& dir, const QString& file, double devicePixelRatio) {
     static QHash<QString, QPixmap> cache;
+    const bool twice = devicePixelRatio > 1.0;
     const QString path = dir + "/" + file;
-    auto it = cache.find(path);
+    const QString key = twice ? path + "@2x" : path;
+    auto it = cache.find(key);
     if (it != cache.end()) return it.value();
     QPixmap pm;
     if (QFile::exists(path)) pm.load(path);
-    cache.insert(path, pm);
+    if (twice && !pm.isNull() && file.endsWith(".gif", Qt::CaseInsensitive)) {
+        QFile gif(path);
+        QImage big(path.chopped(4) + "@2x.png", "PNG");
+        if (!big.isNull() && big.size() == pm.size() * 2 && gif.open(QIODevice::ReadOnly) &&
+            big.text(kPictureSourceKey) ==
+                QString::fromLatin1(QCryptographicHash::hash(gif.readAll(), QCryptographicHash::Sha256).toHex())) {
+            pm = QPixmap::fromImage(big);
+            pm.setDevicePixelRatio(2.0);
+        }
+    }
+    cache.insert(key, pm);
     return pm;
 }
 
@@ -54,7 +85,9 @@ void setControlText(QWidget* w, const QString& text) {
     if (!w) return;
     if (auto* b = qobject_cast<KButton*>(w)) {
         b->setText(text);
-        b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? text : b->meaning());
+        // an answer cell still empty is read as a blank
+        const QString read = text.trimmed().isEmpty() ? QStringLiteral("空欄") : text;
+        b->setAccessibleName(b->picture().isNull() || b->meaning().isEmpty() ? read : b->meaning());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (l->text() == text && l->accessibleName() == text) return; // nothing to repaint
         l->setText(text);
@@ -161,7 +194,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         switch (s.kind) {
         case CtlKind::Label:
         case CtlKind::TextBox: {
-            auto* l = s.shrinkToFit ? new KFitLabel(parent) : new QLabel(parent);
+            // a text wider than its label is painted smaller (KFitLabel)
+            auto* l = new KFitLabel(parent);
             l->setAlignment(s.align);
             l->setWordWrap(s.wrap);
             if (s.border) {
@@ -201,6 +235,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         }
         }
         w->setObjectName(s.name);
+        if (s.seeThrough) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (s.decoration) markDecoration(w);
         if (auto* ln = qobject_cast<KLine*>(w)) {
             const double f = s.scale == ScaleRule::Fixed ? 1.0 : factor_;
             ln->setLine(QPoint(twipsToPx(s.left * f, 1.0), twipsToPx(s.top * f, 1.0)),

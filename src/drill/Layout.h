@@ -83,7 +83,8 @@ struct ControlSpec {
     std::optional<Colour> borderColour;
     int borderWidth = 1;
     bool wrap = false;
-    bool shrinkToFit = false; // a one-line label: a text wider than the label is painted smaller
+    bool seeThrough = false; // the pointer passes to what lies under it
+    bool decoration = false; // drawn only: seen through, and not read by assistive technology
 
     ControlSpec& caption(const QString& t) { text = t; return *this; }
     ControlSpec& pt(double p) { fontPt = p; return *this; }
@@ -102,7 +103,8 @@ struct ControlSpec {
     ControlSpec& edge(Colour c, int w = 1) { borderColour = c; borderWidth = w; return *this; }
     ControlSpec& thick(int w) { borderWidth = w; return *this; }
     ControlSpec& wrapped(bool w = true) { wrap = w; return *this; }
-    ControlSpec& fit(bool f = true) { shrinkToFit = f; return *this; }
+    ControlSpec& passThrough() { seeThrough = true; return *this; }
+    ControlSpec& decorative() { decoration = seeThrough = true; return *this; }
 };
 
 using LayoutTable = std::vector<ControlSpec>;
@@ -132,9 +134,16 @@ inline LayoutTable& operator<<(LayoutTable& t, const ControlSpec& s) {
     return t;
 }
 
-// Pixel conversions for a layout factor (1 or 1.25).
+// Pixel conversions for a layout factor (1 or 1.25). Both include the
+// window scale.
 int twipsToPx(double twips, double factor);
 int pointsToPx(double pt, double factor);
+
+// The window scale: 1, or below 1 while the screens are built smaller to fit
+// a screen area their layout's size does not fit in (App::fitToScreen sets
+// it before it builds a screen). Every place, size and font is scaled.
+void setWindowScale(double scale);
+double windowScale();
 
 // The widgets of one built screen, found by their documented names.
 class Controls {
@@ -170,8 +179,18 @@ private:
 };
 
 // Loads a picture once per process; a missing or broken file gives a null
-// pixmap and the control shows its caption instead.
+// pixmap and the control shows its caption instead. Where the screens have a
+// device pixel ratio above 1 the picture drawn at twice the size is taken
+// instead (see loadPictureFor).
 QPixmap loadPicture(const QString& dir, const QString& file);
+// The same for a device pixel ratio: above 1, "<name>@2x.png" beside
+// "<name>.gif" when it is there and was drawn from that very GIF (it names
+// the GIF's checksum: a teacher's own GIF is never replaced by ours); its
+// pixmap has device pixel ratio 2 and the GIF's size in device-independent
+// pixels.
+QPixmap loadPictureFor(const QString& dir, const QString& file, double devicePixelRatio);
+// The PNG text key of a twice-size picture naming the SHA-256 (hex) of its GIF.
+inline constexpr const char* kPictureSourceKey = "kaperon6-gif-sha256";
 
 // Sets text and accessible name together.
 void setControlText(QWidget* w, const QString& text);

@@ -1,6 +1,9 @@
 #include "drill/MarkEntry.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QMouseEvent>
+#include <algorithm>
 
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
@@ -8,6 +11,31 @@
 namespace kap {
 
 MarkEntry::MarkEntry(MarkSetup setup) : setup_(std::move(setup)) {}
+
+namespace {
+
+// Pointer moves over a control of a hover group: the entry hears of them,
+// and a move without a button held goes no further (it is not a move over
+// the screen's background).
+class HoverFilter : public QObject {
+public:
+    HoverFilter(std::function<void()> onHover, QObject* parent) : QObject(parent), onHover_(std::move(onHover)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::Enter) onHover_();
+        if (ev->type() == QEvent::MouseMove) {
+            onHover_();
+            if (static_cast<QMouseEvent*>(ev)->buttons() == Qt::NoButton) return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onHover_;
+};
+
+} // namespace
 
 void MarkEntry::attach(DrillScreen& s) {
     for (int g = 0; g < int(setup_.groups.size()); ++g) {
@@ -18,6 +46,10 @@ void MarkEntry::attach(DrillScreen& s) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) QObject::connect(b, &QAbstractButton::clicked, &s, onClick);
             else if (auto* l = qobject_cast<KClickLabel*>(w)) QObject::connect(l, &KClickLabel::clicked, &s, onClick);
             else if (auto* im = qobject_cast<KImage*>(w)) QObject::connect(im, &KImage::clicked, &s, onClick);
+            if (w && setup_.groups[size_t(g)].hover) {
+                w->setMouseTracking(true);
+                w->installEventFilter(new HoverFilter([this, &s, g, i] { hovered(s, g, i); }, &s));
+            }
         }
     }
 }
@@ -37,6 +69,7 @@ void MarkEntry::paint(DrillScreen& s) {
 }
 
 void MarkEntry::begin(DrillScreen& s) {
+    showFocus(s, -1);
     group_ = setup_.groupOf(s);
     questionColours_.clear();
     if (group_ >= 0 && group_ < int(setup_.groups.size())) {
@@ -60,7 +93,19 @@ void MarkEntry::click(DrillScreen& s, int group, int choice) {
     s.setShown(s.def().retryButton, true);
     if (!marks_.click(choice)) return;
     paint(s);
+    changed(s, choice);
+}
+
+void MarkEntry::changed(DrillScreen& s, int choice) {
     if (setup_.changed) setup_.changed(s, *this, choice);
+}
+
+void MarkEntry::retried(DrillScreen& s) {
+    if (setup_.retried) setup_.retried(s, *this);
+}
+
+void MarkEntry::judging(DrillScreen& s) {
+    if (setup_.judging) setup_.judging(s, *this);
 }
 
 void MarkEntry::retry(DrillScreen& s) {
@@ -68,11 +113,11 @@ void MarkEntry::retry(DrillScreen& s) {
     s.setShown(s.def().retryButton, false);
     marks_.clear();
     paint(s);
-    if (setup_.retried) setup_.retried(s, *this);
+    retried(s);
 }
 
 bool MarkEntry::judge(DrillScreen& s) {
-    if (setup_.judging) setup_.judging(s, *this);
+    judging(s);
     return marks_.equals(s.state().question.expectedChoices);
 }
 
@@ -82,7 +127,45 @@ void MarkEntry::wrong(DrillScreen& s) {
     s.setShown(s.def().retryButton, true);
 }
 
-void MarkEntry::right(DrillScreen&) { marks_.lock(); }
+void MarkEntry::right(DrillScreen& s) {
+    marks_.lock();
+    showFocus(s, -1);
+}
+
+void MarkEntry::showFocus(DrillScreen& s, int choice) {
+    focus_ = choice;
+    QWidget* target = nullptr;
+    if (choice >= 0 && group_ >= 0 && group_ < int(setup_.groups.size()))
+        target = s.control(setup_.groups[size_t(group_)].controls.value(choice));
+    if (!frame_ && !target) return;
+    if (!frame_) frame_ = new KFocusFrame(&s);
+    frame_->showAround(target);
+}
+
+bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
+    int step = 0;
+    if ((k == Qt::Key_Tab && !shift) || k == Qt::Key_Right || k == Qt::Key_Down) step = 1;
+    if (k == Qt::Key_Backtab || (k == Qt::Key_Tab && shift) || k == Qt::Key_Left || k == Qt::Key_Up) step = -1;
+    const bool press = k == Qt::Key_Space;
+    if (step == 0 && !press) return false;
+    if (!s.questionOpen() || marks_.locked() || group_ < 0 || group_ >= int(setup_.groups.size())) return true;
+    // the controls a pupil could click now, in their order
+    const QStringList& names = setup_.groups[size_t(group_)].controls;
+    std::vector<int> open;
+    for (int i = 0; i < names.size(); ++i)
+        if (QWidget* w = s.control(names[i]); w && w->isVisibleTo(&s) && w->isEnabled()) open.push_back(i);
+    const auto at = std::find(open.begin(), open.end(), focus_);
+    if (press) {
+        if (at != open.end()) pressControl(s.control(names[focus_]));
+        return true;
+    }
+    if (open.empty()) return true;
+    int next;
+    if (at == open.end()) next = step > 0 ? open.front() : open.back();
+    else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    showFocus(s, next);
+    return true;
+}
 
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> markEntry(MarkSetup setup) {
     return [setup](const UnitDefinition&) { return std::make_unique<MarkEntry>(setup); };

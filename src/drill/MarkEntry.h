@@ -25,7 +25,12 @@
 //     choices are marked; a wrong check leaves the marks and shows check and
 //     retry again;
 //   * after a right answer the marks are locked: clicks change nothing until
-//     the next question.
+//     the next question;
+//   * a group marked `hover` hands pointer moves over its controls to the
+//     entry (a preview), and they are not moves over the screen;
+//   * keys: Tab, Shift+Tab and the arrows move an orange frame among the
+//     group's shown controls, Space presses the one in the frame (the same
+//     handler as its click); Enter is the screen's (the check button).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,6 +47,7 @@ namespace kap {
 
 class DrillScreen;
 class MarkEntry;
+class KFocusFrame;
 
 // Which colour of a control shows its mark: the back colour (buttons,
 // squares) or the text colour (markers on a figure).
@@ -52,6 +58,9 @@ struct MarkGroup {
     MarkPaint paint = MarkPaint::Back;
     Colour marked = 0;
     std::optional<Colour> unmarked; // none: the colour at question start
+    // Pointer moves over the group's controls reach the entry (hovered) and
+    // are not moves over the screen's background.
+    bool hover = false;
 };
 
 struct MarkSetup {
@@ -75,6 +84,7 @@ public:
     bool judge(DrillScreen& s) override;
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
+    bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
 
     // A click on control `choice` of group `group`, as a click on it does.
     void click(DrillScreen& s, int group, int choice);
@@ -82,14 +92,28 @@ public:
     const Marks& marks() const { return marks_; }
     int group() const { return group_; }
     const MarkSetup& setup() const { return setup_; }
+    // The control the keyboard is on (-1: none).
+    int focus() const { return focus_; }
+
+protected:
+    // Steps a unit's own entry may take over; by default they run the
+    // setup's functions of the same name.
+    virtual void changed(DrillScreen& s, int choice);
+    virtual void retried(DrillScreen& s);
+    virtual void judging(DrillScreen& s);
+    // The pointer came onto, or moves over, control `choice` of a hover group.
+    virtual void hovered(DrillScreen&, int /*group*/, int /*choice*/) {}
 
 private:
     void paint(DrillScreen& s);
+    void showFocus(DrillScreen& s, int choice);
 
     MarkSetup setup_;
     Marks marks_;
     int group_ = -1;
     std::vector<Colour> questionColours_;
+    int focus_ = -1;
+    KFocusFrame* frame_ = nullptr; // made at the first key, a child of the screen
 };
 
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> markEntry(MarkSetup setup);

@@ -10,7 +10,7 @@
 namespace kap {
 
 DrawingSurface::DrawingSurface(QSize pixels, double unitXTwips, double factor)
-    : image_(pixels, QImage::Format_RGB32), unitX_(unitXTwips), factor_(factor) {
+    : image_(pixels, QImage::Format_RGB32), unitX_(unitXTwips), factor_(factor * windowScale()) {
     setBackground(background_);
 }
 
@@ -149,7 +149,7 @@ void DrawingSurface::point(double x, double y, Colour c) {
 
 void DrawingSurface::text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold) {
     QFont f(kGothic);
-    f.setPixelSize(pointsToPx(pt, factor_));
+    f.setPixelSize(std::max(1, int(std::lround(pt * factor_ * 96.0 / 72.0))));
     f.setBold(bold);
     p.setFont(f);
     p.setPen(toQColor(c));

@@ -28,6 +28,7 @@ public:
     static constexpr double kUnitY = 0.295579;
 
     DrawingSurface() = default;
+    // factor: the layout factor; the window scale in force is taken too.
     DrawingSurface(QSize pixels, double unitXTwips, double factor);
 
     QPointF toPx(double x, double y) const;

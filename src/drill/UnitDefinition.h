@@ -8,6 +8,7 @@
 
 #include "core/Question.h"
 #include "core/Random.h"
+#include "core/UnitCatalogue.h"
 #include "drill/AnswerEntry.h"
 #include "drill/Layout.h"
 
@@ -37,7 +38,7 @@ struct UnitHooks {
 // through this definition.
 struct UnitDefinition {
     int form = 0;             // screen number, also the help topic
-    QString title;            // window caption
+    QString title;            // window caption: unitTitle(form) for a unit of the catalogue
     int modeButtons = 0;      // mode buttons including placeholders
     std::vector<int> shownModes;
     std::vector<QString> modeCaptions;
@@ -49,6 +50,9 @@ struct UnitDefinition {
     bool narrow = false;        // smaller horizontal drawing unit
     bool explanation = false;   // explanation lines after a right answer
     bool randomTint = true;     // random mode tints the answer box
+    // A hint taken before any wrong answer also counts as a check: a check
+    // after it adds no further hint.
+    bool hintCountsAsCheck = false;
     std::vector<Colour> gridTints; // pale tint of each mode column
     // Colour of mode button i when chosen (empty: the common mode colours).
     std::function<Colour(int)> modeColour;
@@ -58,6 +62,9 @@ struct UnitDefinition {
     QString randomButton = "Command22";
     QString hintButton = "Command10", retryButton = "Command14";
     QString answerBox = "Label4";        // emptied, tinted and shown at question start ("" none)
+    // A button of the unit's own that Enter (when neither check nor
+    // start/next is shown) and Space press while it is shown ("" none).
+    QString keyButton;
     QString questionFrame = "Shape4";    // takes the mode colour as border at question start
     QString scorePanel = "Shape2";
     QStringList questionLines = {"Label3", "Label6", "Label7"};
@@ -92,5 +99,11 @@ struct UnitDefinition {
     Colour colourOfMode(int i) const;
     QString gridCaption(int i) const;
 };
+
+// The title of a unit screen in the catalogue ("" for another number).
+inline QString unitTitle(int form) {
+    const UnitInfo* u = unitInfo(form);
+    return u ? QString::fromUtf8(u->title) : QString();
+}
 
 } // namespace kap

@@ -22,7 +22,6 @@ void ValueTable::layout(LayoutTable& t) const {
                  .fg(0x00000000)
                  .bg(0x00C0FFC0)
                  .centred()
-                 .fit()
                  .hidden();
     cellkit::cellRows(t, look_.prefix, 0, look_.tops, look_.left, look_.step, look_.cellW, look_.cellH, look_.pt,
                       look_.back);
@@ -67,14 +66,19 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
         int off;
         Colour c;
     } titles[] = {{"Label53", 30, 0x00000000}, {"Label52", 15, 0x00FFFFFF}, {"Label51", 0, 0x00008000}};
-    for (const auto& ti : titles)
-        t << label(ti.name, 2490 + ti.off, 120 + ti.off, 7545, 735)
-                 .caption("カペロン算数")
-                 .pt(24)
-                 .bolded()
-                 .fg(ti.c)
-                 .centred()
-                 .hidden();
+    // the pointer passes through the title to what lies under it; the two
+    // shadows are not read out
+    for (const auto& ti : titles) {
+        ControlSpec title = label(ti.name, 2490 + ti.off, 120 + ti.off, 7545, 735)
+                                .caption("カペロン算数")
+                                .pt(24)
+                                .bolded()
+                                .fg(ti.c)
+                                .passThrough()
+                                .centred()
+                                .hidden();
+        t << (ti.off ? title.decorative() : title);
+    }
     const QRect& q = f.questionFrame;
     t << shape(u.questionFrame, q.x(), q.y(), q.width(), q.height()).bg(0x00C0C0C0).edge(kRandomColour, 2).hidden();
     const QRect& a = f.answerPanel;
@@ -92,7 +96,7 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
     const int barTop = int(10000 * DrawingSurface::kUnitY);
     t << label("Label3", nowX - 270, barTop - 390, 540, 360).caption("今回").pt(10.5).bolded().fg(0x0080C0FF).centred();
     t << label("Label2", allX - 270, barTop - 390, 540, 360).caption("総合").pt(10.5).bolded().fg(0x0080FFFF).centred();
-    t << image("Image1", nowX - 270 - 480, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420);
+    t << label("Image1", nowX - 270 - 480, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420).centred().decorative();
     t << textBox("Text2", 10560, 1200, 1080, 1092).pt(51).bolded().bg(0x00FFFFFF).fg(kVerdictRight).centred().hidden();
     t << box("Picture1", b.x(), b.y(), b.width(), b.height()).bg(kDesignedColours.background);
     // the pictures stand right of the grid; scaled like the rest, so the
@@ -105,8 +109,8 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
              .caption("");
 }
 
-UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QString> modeCaptions) {
-    UnitDefinition d = cellkit::cellUnit(form, title, std::move(modeCaptions));
+UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions) {
+    UnitDefinition d = cellkit::cellUnit(form, std::move(modeCaptions));
     d.T = 3200;
     d.B = 23000;
     d.randomTint = true;
@@ -115,6 +119,7 @@ UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QStrin
     d.questionFrame = "Shape6";
     d.scorePanel = "Shape7";
     d.hintLines = {"Label6(0)", "Label6(1)", "Label6(2)"};
+    d.hintCountsAsCheck = true;
     titleOverModeRow(d);
     return d;
 }
@@ -125,8 +130,5 @@ void titleOverModeRow(UnitDefinition& d) {
     };
 }
 
-void hintMarksChecked(DrillScreen& s) {
-    if (s.state().HintFlag && !s.state().WrongFlag) s.state().CheckedFlag = true;
-}
 
 } // namespace kap

@@ -96,10 +96,7 @@ void titleOverModeRow(UnitDefinition& d);
 // indicator Shape5, the answer box Label5, the question frame Shape6, the
 // score panel Shape7, hint lines Label6(0..2), pointer thresholds 3200 /
 // 23000, random mode tinting the answer box, the title over the mode row.
-UnitDefinition valueTableUnit(int form, const QString& title, std::vector<QString> modeCaptions);
+UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions);
 
-// The hint counts once: taken before any wrong answer it also marks the
-// question checked, so a second hint after a retry counts nothing more.
-void hintMarksChecked(DrillScreen& s);
 
 } // namespace kap

@@ -10,6 +10,27 @@
 
 namespace kap {
 
+int textWidth(const QFont& f, const QString& text) {
+    const QFontMetrics fm(f);
+    int wide = 0;
+    for (const QString& line : text.split('\n')) wide = std::max(wide, fm.horizontalAdvance(line));
+    return wide;
+}
+
+QFont fittedFont(const QFont& font, const QString& text, int room) {
+    QFont f = font;
+    if (text.isEmpty() || room <= 0) return f;
+    const int wide = textWidth(f, text);
+    if (wide <= room) return f;
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    px = std::max(1, px * room / wide);
+    for (;;) {
+        f.setPixelSize(px);
+        if (px == 1 || textWidth(f, text) <= room) return f;
+        --px;
+    }
+}
+
 KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     // it fills all of itself: nothing under it needs painting with it
@@ -27,13 +48,19 @@ void KButton::setPicture(const QPixmap& pm, const QString& meaning) {
     update();
 }
 
-// A picture at a size, smoothly scaled once per process: every screen's keys
-// and buttons share the same few pictures at the same few sizes.
-static QPixmap scaledPicture(const QPixmap& pm, QSize size) {
+// A picture at a size (device-independent pixels) for a device pixel ratio,
+// smoothly scaled once per process: every screen's keys and buttons share
+// the same few pictures at the same few sizes.
+static QPixmap scaledPicture(const QPixmap& pm, QSize size, double dpr) {
     static QHash<QPair<qint64, QPair<int, int>>, QPixmap> cache;
-    const auto key = qMakePair(pm.cacheKey(), qMakePair(size.width(), size.height()));
+    const QSize device = (QSizeF(size) * dpr).toSize();
+    const auto key = qMakePair(pm.cacheKey(), qMakePair(device.width(), device.height()));
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (it == cache.end()) {
+        QPixmap s = pm.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        s.setDevicePixelRatio(dpr);
+        it = cache.insert(key, s);
+    }
     return it.value();
 }
 
@@ -59,6 +86,13 @@ void KButton::paintEvent(QPaintEvent*) {
     }
 }
 
+QRect KButton::captionRect() const {
+    // inside the bevel, a margin either side
+    return rect().adjusted(2 + kTextMargin, 2, -2 - kTextMargin, -2);
+}
+
+QFont KButton::shownFont() const { return fittedFont(font(), text(), captionRect().width()); }
+
 void KButton::paintFace(QPainter& p) {
     QRect r = rect();
     QColor bg = property("kapBack").isValid() ? toQColor(property("kapBack").toUInt())
@@ -76,12 +110,20 @@ void KButton::paintFace(QPainter& p) {
     p.setPen(QColor(0, 0, 0));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     QRect inner = r.adjusted(2, 2, -2, -2);
-    if (down) inner.translate(1, 1);
+    QRect caption = captionRect();
+    if (down) {
+        inner.translate(1, 1);
+        caption.translate(1, 1);
+    }
     if (!picture_.isNull()) {
-        QSize s = picture_.size().scaled(inner.size(), Qt::KeepAspectRatio);
+        // drawn at the window's device pixels, not enlarged from its own size
+        const double dpr = devicePixelRatioF();
+        QSize s = picture_.deviceIndependentSize().toSize().scaled(inner.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), s);
         target.moveCenter(inner.center());
-        if (scaled_.size() != s) scaled_ = scaledPicture(picture_, s);
+        if (scaled_.isNull() || scaled_.devicePixelRatio() != dpr ||
+            scaled_.deviceIndependentSize().toSize() != s)
+            scaled_ = scaledPicture(picture_, s, dpr);
         if (!isEnabled()) p.setOpacity(0.4);
         p.drawPixmap(target.topLeft(), scaled_);
         return;
@@ -89,8 +131,8 @@ void KButton::paintFace(QPainter& p) {
     QColor fg = property("kapFore").isValid() ? toQColor(property("kapFore").toUInt()) : QColor(0, 0, 0);
     if (!isEnabled()) fg = QColor(128, 128, 128);
     p.setPen(fg);
-    p.setFont(font());
-    p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text());
+    p.setFont(shownFont());
+    p.drawText(caption, Qt::AlignCenter, text());
 }
 
 KShape::KShape(bool rounded, QWidget* parent) : QWidget(parent), rounded_(rounded) {
@@ -111,18 +153,24 @@ void KShape::setBorder(std::optional<Colour> c, int width) {
     update();
 }
 
-void KShape::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, rounded_);
+QPainterPath KShape::outline() const {
     const int bw = border_ ? borderWidth_ : 0;
-    QRectF r = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+    const QRectF r = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
     QPainterPath path;
     if (rounded_) {
-        double rad = std::min(r.width(), r.height()) / 6.0;
+        const double rad = std::min(r.width(), r.height()) / 6.0;
         path.addRoundedRect(r, rad, rad);
     } else {
         path.addRect(r);
     }
+    return path;
+}
+
+void KShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, rounded_);
+    const int bw = border_ ? borderWidth_ : 0;
+    const QPainterPath path = outline();
     const QColor c = toQColor(fill_);
     switch (style_) {
     case Fill::Solid: p.fillPath(path, c); break;
@@ -156,7 +204,10 @@ void KImage::setPicture(const QPixmap& pm, const QString& meaning) {
         setText(meaning);
         setFrameShape(QFrame::Box);
     } else {
-        setPixmap(pm.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const double dpr = devicePixelRatioF();
+        QPixmap shown = pm.scaled((QSizeF(size()) * dpr).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(dpr);
+        setPixmap(shown);
     }
 }
 
@@ -166,26 +217,15 @@ void KImage::mouseReleaseEvent(QMouseEvent* e) {
 
 KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}
 
-QFont KFitLabel::shownFont() const {
-    QFont f = font();
-    const QString t = text();
-    if (t.isEmpty()) return f;
+int KFitLabel::textRoom() const {
     // a little room either side, as a label's text never touches its frame
-    const int room = contentsRect().width() - 2 * std::max(margin(), 2);
-    if (room <= 0) return f;
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-    int wide = QFontMetrics(f).horizontalAdvance(t);
-    if (wide <= room) return f;
-    px = std::max(1, px * room / wide);
-    for (;;) {
-        f.setPixelSize(px);
-        if (px == 1 || QFontMetrics(f).horizontalAdvance(t) <= room) return f;
-        --px;
-    }
+    return contentsRect().width() - 2 * std::max(margin(), kTextMargin);
 }
 
+QFont KFitLabel::shownFont() const { return fittedFont(font(), text(), textRoom()); }
+
 void KFitLabel::paintEvent(QPaintEvent* e) {
-    if (wordWrap() || textFormat() != Qt::PlainText) {
+    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull()) {
         QLabel::paintEvent(e);
         return;
     }
@@ -193,7 +233,9 @@ void KFitLabel::paintEvent(QPaintEvent* e) {
     drawFrame(&p);
     p.setFont(shownFont());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    p.drawText(contentsRect().adjusted(margin(), margin(), -margin(), -margin()), int(alignment()), text());
+    // a boxed text keeps clear of its frame at either side
+    const int side = frameWidth() > 0 ? std::max(margin(), kTextMargin) : margin();
+    p.drawText(contentsRect().adjusted(side, margin(), -side, -margin()), int(alignment()), text());
 }
 
 KBox::KBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
@@ -237,11 +279,57 @@ void KLine::paintEvent(QPaintEvent*) {
     p.drawLine(from_ - pos(), to_ - pos());
 }
 
-KClickLabel::KClickLabel(QWidget* parent) : QLabel(parent) {}
+KClickLabel::KClickLabel(QWidget* parent) : KFitLabel(parent) {}
 
 void KClickLabel::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
+    KFitLabel::mouseReleaseEvent(e);
     if (rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+} // namespace kap
+
+namespace kap {
+
+KFocusFrame::KFocusFrame(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName("kapFocusFrame");
+    markDecoration(this);
+    hide();
+}
+
+void KFocusFrame::showAround(QWidget* w) {
+    target_ = w;
+    if (!w) {
+        hide();
+        return;
+    }
+    setGeometry(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3));
+    show();
+    raise();
+    update();
+}
+
+void KFocusFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(QColor(kFocusFrame), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
+bool pressControl(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->click();
+        return true;
+    }
+    if (auto* l = qobject_cast<KClickLabel*>(w)) {
+        l->press();
+        return true;
+    }
+    if (auto* im = qobject_cast<KImage*>(w)) {
+        im->press();
+        return true;
+    }
+    return false;
 }
 
 } // namespace kap

@@ -1,12 +1,24 @@
 #pragma once
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include "drill/Layout.h"
 
 namespace kap {
+
+// The one rule for text on the screens: a line of text wider than the room
+// its control gives it is painted in a smaller size of the control's font,
+// so a caption, a grid cell or a button never shows a cut or wrapped text.
+// A text of several lines ("\n") fits its widest line.
+QFont fittedFont(const QFont& f, const QString& text, int room);
+// The width of the widest line of a text in a font.
+int textWidth(const QFont& f, const QString& text);
+// Room either side between a text and the inside edge of its control.
+constexpr int kTextMargin = 2;
 
 // A graphical command button: its back colour shows; it carries a picture
 // or, without one, its caption.
@@ -18,6 +30,9 @@ public:
     const QPixmap& picture() const { return picture_; }
     QString meaning() const { return meaning_; }
     QSize sizeHint() const override { return size(); }
+    // Where its caption is painted, and in which font (font(), or smaller).
+    QRect captionRect() const;
+    QFont shownFont() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,6 +55,10 @@ public:
     void setFillStyle(Fill f);
     void setBorder(std::optional<Colour> c, int width);
     std::optional<Colour> borderColour() const { return border_; }
+    bool rounded() const { return rounded_; }
+    // The outline it fills, in its own pixels (rounded corners a sixth of
+    // its shorter side).
+    QPainterPath outline() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -70,15 +89,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// A one-line label whose text is painted smaller when it is wider than the
-// label at its own font (a long entry in the answer box stays whole); the
-// label keeps its font, place and size.
+// A label whose text is painted smaller when it is wider than the label at
+// its own font (a long entry in the answer box, a long grid caption stays
+// whole); the label keeps its font, place and size. Every label and text box
+// of a layout is one.
 class KFitLabel : public QLabel {
     Q_OBJECT
 public:
     explicit KFitLabel(QWidget* parent = nullptr);
     // The font the text is painted in now: font(), or a smaller size of it.
     QFont shownFont() const;
+    // The width a line of the text may take.
+    int textRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -124,10 +146,13 @@ private:
 };
 
 // A label that reports clicks (the edge markers of a figure and the like).
-class KClickLabel : public QLabel {
+class KClickLabel : public KFitLabel {
     Q_OBJECT
 public:
     explicit KClickLabel(QWidget* parent = nullptr);
+
+    // What a click does (a key presses it the same way).
+    void press() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();
@@ -135,5 +160,26 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+// The orange frame that shows which control the keyboard is on (a square,
+// face or edge to mark), drawn around it; clicks pass through it.
+class KFocusFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit KFocusFrame(QWidget* parent);
+    // Around w (a control of the same screen), or hidden for nullptr.
+    void showAround(QWidget* w);
+    QWidget* target() const { return target_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<QWidget> target_;
+};
+
+// Presses a control the way a click does: a button, a clickable label or a
+// clickable picture. False when it is none of them.
+bool pressControl(QWidget* w);
 
 } // namespace kap

@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "drill/Widgets.h"
 #include "units/Units.h"
@@ -17,31 +20,22 @@ namespace {
 const QString kCaption = "カペロン算数　小学６年生　　　メニュー　　　　　";
 constexpr Colour kFormColour = 0x00C0C0C0;
 
-// The unit buttons: index (= the unit screen it opens), caption, place.
-struct UnitButton {
-    int index;
-    const char* caption;
-    int left, top;
-    Colour back;
-};
-constexpr UnitButton kUnitButtons[16] = {
-    {7, "倍数・約数", 1080, 600, 0x0050F0F0},
-    {8, "約分・通分・逆数", 1080, 1440, 0x0060F0F0},
-    {9, "分数のたし算・ひき算", 1080, 2280, 0x0070F0F0},
-    {11, "分数のかけ算・わり算", 1080, 3120, 0x0080F0F0},
-    {5, "立方体", 1080, 3960, 0x0090F0F0},
-    {4, "展開図の平行・垂直", 1080, 4800, 0x00A0F0F0},
-    {6, "角柱・円柱", 1080, 5640, 0x00B0F0F0},
-    {15, "平均", 1080, 6480, 0x00C0F0F0},
-    {18, "単位量あたりの大小", 6360, 600, 0x0050F0F0},
-    {12, "速さ", 6360, 1440, 0x0060F0F0},
-    {16, "変わり方の表", 6360, 2280, 0x0070F0F0},
-    {3, "体積", 6360, 3120, 0x0080F0F0},
-    {17, "比例", 6360, 3960, 0x0090F0F0},
-    {10, "比", 6360, 4800, 0x00A0F0F0},
-    {19, "商と積の見積もり", 6360, 5640, 0x00B0F0F0},
-    {14, "全体を１と考える", 6360, 6480, 0x00C0F0F0},
-};
+// The unit buttons stand in two columns of eight, in the places the
+// catalogue gives; the colour grows paler down each column.
+int unitButtonLeft(const UnitInfo& u) { return u.menuColumn == 0 ? 1080 : 6360; }
+int unitButtonTop(const UnitInfo& u) { return 600 + 840 * u.menuRow; }
+Colour unitButtonColour(const UnitInfo& u) { return Colour(0x0050F0F0 + 0x00100000 * u.menuRow); }
+
+// The units in the order of their buttons: down the left column, then down
+// the right one.
+std::vector<const UnitInfo*> unitsByPlace() {
+    std::vector<const UnitInfo*> v;
+    for (const UnitInfo& u : kUnits) v.push_back(&u);
+    std::sort(v.begin(), v.end(), [](const UnitInfo* a, const UnitInfo* b) {
+        return std::pair(a->menuColumn, a->menuRow) < std::pair(b->menuColumn, b->menuRow);
+    });
+    return v;
+}
 
 constexpr Colour kSchemeButtonColours[9] = {0x00A0A040, 0x00805050, 0x00704070, 0x00C0C060, 0x00C09090,
                                             0x0080C0E0, 0x00A0E0A0, 0x00F0C090, 0x00C0A0E0};
@@ -59,12 +53,12 @@ const auto at = makeControl;
 
 LayoutTable menuLayout() {
     LayoutTable t;
-    for (const UnitButton& u : kUnitButtons) {
-        ControlSpec b = at(unitName(u.index), CtlKind::Button, u.left, u.top, 4692, 612);
-        b.text = QString::fromUtf8(u.caption);
+    for (const UnitInfo* u : unitsByPlace()) {
+        ControlSpec b = at(unitName(u->form), CtlKind::Button, unitButtonLeft(*u), unitButtonTop(*u), 4692, 612);
+        b.text = QString::fromUtf8(u->title);
         b.fontPt = 14.25;
         b.bold = true;
-        b.back = u.back;
+        b.back = unitButtonColour(*u);
         t.push_back(b);
     }
 
@@ -159,9 +153,9 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
                              "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left;"
                              " left: 6px; padding: 0px 2px; }");
 
-    for (const UnitButton& u : kUnitButtons) {
-        auto* b = qobject_cast<QAbstractButton*>(control(unitName(u.index)));
-        const int i = u.index;
+    for (const UnitInfo& u : kUnits) {
+        auto* b = qobject_cast<QAbstractButton*>(control(unitName(u.form)));
+        const int i = u.form;
         b->setProperty("kapUnit", i);
         b->setMouseTracking(true);
         b->installEventFilter(this);
@@ -179,8 +173,8 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
             connect(b, &QAbstractButton::clicked, this, [this, i] { colourClick(i); });
     if (auto* b = qobject_cast<QAbstractButton*>(control("Command1")))
         connect(b, &QAbstractButton::clicked, this, &MenuScreen::endClick);
-    // the keyboard: the units in the order of their numbers, the question
-    // count, the colours, the end button; Enter or Space presses
+    // the keyboard: the units in the order of their numbers (the catalogue's),
+    // the question count, the colours, the end button; Enter or Space presses
     QWidget* previous = nullptr;
     auto chain = [&](QWidget* w) {
         if (!w) return;
@@ -188,9 +182,7 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
         if (previous) setTabOrder(previous, w);
         previous = w;
     };
-    for (int form = 3; form <= 19; ++form)
-        for (const UnitButton& u : kUnitButtons)
-            if (u.index == form) chain(control(unitName(form)));
+    for (const UnitInfo& u : kUnits) chain(control(unitName(u.form)));
     for (int i = 0; i < 3; ++i) chain(control(optionName(i)));
     for (int i = 0; i < 9; ++i) chain(control(schemeName(i)));
     chain(control("Command1"));
@@ -210,7 +202,13 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
 }
 
 void MenuScreen::markColour(int index) {
-    for (int i = 0; i < 9; ++i) setControlText(control(schemeName(i)), i == index ? "○" : "");
+    // the mark shows the chosen colour; assistive technology reads every
+    // colour button by its number, the chosen one as chosen
+    for (int i = 0; i < 9; ++i) {
+        QWidget* b = control(schemeName(i));
+        setControlText(b, i == index ? "○" : "");
+        if (b) b->setAccessibleName(QString("色%1%2").arg(QChar(u'１' + i)).arg(i == index ? "（選択中）" : ""));
+    }
 }
 
 void MenuScreen::unitButtonClick(int index) {
@@ -235,8 +233,8 @@ void MenuScreen::formMouseMove() {
 void MenuScreen::fonts() {
     const bool large = host_.state().ResolutionMode == 2;
     const double hovered = large ? 26.25 : 21, normal = large ? 17.5 : 14;
-    for (const UnitButton& u : kUnitButtons) {
-        QWidget* b = control(unitName(u.index));
+    for (const UnitInfo& u : kUnits) {
+        QWidget* b = control(unitName(u.form));
         if (fontPoints(b) == hovered) setFontPoints(b, normal);
     }
 }
@@ -261,14 +259,15 @@ void MenuScreen::timer1Tick() {
         chosen->setVisible(false);
         control("Frame1")->setVisible(false);
         for (int i = 0; i < 3; ++i) control(optionName(i))->setVisible(false);
-        for (const UnitButton& u : kUnitButtons) control(unitName(u.index))->setVisible(false);
+        for (const UnitInfo& u : kUnits) control(unitName(u.form))->setVisible(false);
         control("Command1")->setVisible(false);
         for (int i = 0; i < 9; ++i) control(schemeName(i))->setVisible(false);
         control("Label1")->setVisible(false);
     }
     // the button's place as it stands on this layout, in twips
     const OpeningFrame fr =
-        openingFrame(s, chosen->x() * kTwipsPerPixel, chosen->y() * kTwipsPerPixel, host_.state().ColourScheme);
+        openingFrame(s, chosen->x() * kTwipsPerPixel / windowScale(), chosen->y() * kTwipsPerPixel / windowScale(),
+                     host_.state().ColourScheme);
     banner->setGeometry(fr.pixels());
     setBackColour(banner, backColour(chosen));
     if (fr.form) {

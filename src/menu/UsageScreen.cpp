@@ -54,26 +54,10 @@ LayoutTable usageLayout() {
 } // namespace
 
 QString UsageScreen::topicTitle(int topic) {
-    switch (topic) {
-    case 1: return "成績データについて";
-    case 3: return "体積";
-    case 4: return "展開図の平行・垂直";
-    case 5: return "立方体";
-    case 6: return "角柱・円柱";
-    case 7: return "倍数・約数";
-    case 8: return "約分・通分・逆数";
-    case 9: return "分数のたし算・ひき算";
-    case 10: return "比";
-    case 11: return "分数のかけ算・わり算";
-    case 12: return "速さ";
-    case 14: return "全体を１と考える";
-    case 15: return "平均";
-    case 16: return "変わり方の表";
-    case 17: return "比例";
-    case 18: return "単位量あたりの大小";
-    case 19: return "商と積の見積もり";
-    default: return {};
-    }
+    if (topic == 1) return "成績データについて";
+    for (const UnitInfo& u : kUnits)
+        if (u.helpTopic() == topic) return QString::fromUtf8(u.title);
+    return {};
 }
 
 QString UsageScreen::notFoundText() { return "説明の文章が見つかりませんでした。"; }

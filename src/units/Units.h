@@ -4,8 +4,8 @@ namespace kap {
 
 struct UnitDefinition;
 
-// The definition of the unit screen with this number, or nullptr when there
-// is none.
+// The definition of the unit screen with this number, as its row of the
+// catalogue (src/units/Catalogue.inc) names it, or nullptr when there is none.
 const UnitDefinition* unitDefinition(int form);
 
 } // namespace kap

@@ -228,7 +228,7 @@ TEST(CubePictures, TheEdgePictureAndAMarkedEdge) {
     const Figure f = kap::cubeEdgePicture(10);
     ASSERT_EQ(f.steps.size(), 1u + 12 + 1);
     EXPECT_EQ(std::make_tuple(f.steps[0].x1, f.steps[0].y1, f.steps[0].x2, f.steps[0].y2, f.steps[0].colour),
-              std::make_tuple(2400.0, 5400.0, 33080.0, 17600.0, kap::Colour(0x00606060)));
+              std::make_tuple(12000.0, 5400.0, 33080.0, 17600.0, kap::Colour(0x00606060)));
     // edge 10, back bottom: from (X + 200b, Y + 550c - 220b) to the right by 500a
     const DrawStep& y = f.steps.back();
     EXPECT_EQ(std::make_tuple(y.x1, y.y1, y.x2, y.y2), std::make_tuple(16000.0, 12650.0, 20500.0, 12650.0));

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace kap;
 namespace fs = std::filesystem;
@@ -65,6 +70,37 @@ TEST(Options, EachCommandLineGivesItsAction) {
     }
 }
 
+TEST(Options, ReportAsksForCsvOrPdfAndAnOptionalOutput) {
+    using Report = Options::Report;
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        Report report;
+        std::string output;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--report", "csv"}, Action::Report, Report::Csv, "", ""},
+        {{"--report=pdf", "--output", "/tmp/k.pdf"}, Action::Report, Report::Pdf, "/tmp/k.pdf", ""},
+        {{"--output=/tmp/k.csv", "--report", "csv", "--workdir", "/w"}, Action::Report, Report::Csv, "/tmp/k.csv", ""},
+        {{"--report", "csv", "--help"}, Action::Help, Report::Csv, "", ""},
+        {{"--report", "xls"}, Action::Error, Report::None, "", "--report needs csv or pdf"},
+        {{"--report"}, Action::Error, Report::None, "", "--report needs csv or pdf"},
+        {{"--report", "csv", "--output"}, Action::Error, Report::Csv, "", "--output needs a file"},
+        {{"--output", "/tmp/k.csv"}, Action::Error, Report::None, "/tmp/k.csv", "--output needs --report"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += "[" + a + "]";
+        SCOPED_TRACE(line);
+        const Options o = parseOptions(c.args);
+        EXPECT_EQ(o.action, c.action);
+        EXPECT_EQ(o.report, c.report);
+        EXPECT_EQ(o.output, fs::path(c.output));
+        EXPECT_EQ(o.error, c.error);
+    }
+}
+
 TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
     const Options o = parseOptions({"--workdir", "k6"});
     EXPECT_EQ(o.workdir, fs::current_path() / "k6");
@@ -73,9 +109,102 @@ TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
 TEST(Options, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("usage: kaperon6 [--workdir DIR] [Qt options]\n", 0), 0u);
-    for (const char* opt : {"--workdir DIR", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
+    for (const char* opt : {"--workdir DIR", "--report csv|pdf", "--output FILE", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
                             "\n  -style NAME ", "\n  -stylesheet FILE ", "\n  -reverse ", "\n  -display HOST:SCREEN ",
                             "\n  -qwindowgeometry WxH+X+Y ", "\n  -widgetcount "})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_EQ(versionText(), "kaperon6 " KAPERON_TEST_VERSION "\n");
+}
+
+TEST(Options, ConfigurationTextNamesTheWorkdir) {
+    struct Case {
+        const char* text;
+        const char* workdir; // "" = none named
+    };
+    const Case cases[] = {
+        {"[General]\nworkdir=/srv/school/kaperon6\n", "/srv/school/kaperon6"},
+        {"workdir = /srv/k6 \r\n", "/srv/k6"},
+        {"[General]\nworkdir=\"/srv/with space\"\n", "/srv/with space"},
+        {"# workdir=/srv/commented\n; workdir=/srv/also\n", ""},
+        {"[Other]\nworkdir=/srv/other\n", ""},
+        {"[Other]\nworkdir=/srv/other\n[General]\nworkdir=/srv/general\n", "/srv/general"},
+        {"workdir=relative/path\n", ""},
+        {"workdir=\n", ""},
+        {"workdirs=/srv/x\n", ""},
+        {"workdir=/srv/a\nworkdir=/srv/b/../c\n", "/srv/c"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto p = workdirInConfig(c.text);
+        EXPECT_EQ(p ? p->string() : "", c.workdir);
+    }
+}
+
+namespace {
+
+// Sets an environment variable for one scope, and puts it back.
+struct EnvSet {
+    std::string name;
+    std::optional<std::string> old;
+    EnvSet(const char* n, const std::string& v) : name(n) {
+        if (const char* o = std::getenv(n)) old = o;
+        ::setenv(n, v.c_str(), 1);
+    }
+    ~EnvSet() {
+        if (old)
+            ::setenv(name.c_str(), old->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+};
+
+void writeText(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+} // namespace
+
+// The school's file names the folder for every user; a user's own file
+// overrides it; --workdir overrides both.
+TEST(Options, TheConfigurationFilesNameTheWorkdirWithoutTheOption) {
+    const fs::path base = fs::temp_directory_path() / ("kap-conf-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    EnvSet home("XDG_CONFIG_HOME", (base / "home").string());
+    EnvSet dirs("XDG_CONFIG_DIRS", (base / "school").string() + ":" + (base / "vendor").string());
+    EnvSet data("XDG_DATA_HOME", (base / "data").string());
+    const fs::path user = base / "home/kaperon6/kaperon6.conf";
+    const fs::path school = base / "school/kaperon6/kaperon6.conf";
+    const fs::path vendor = base / "vendor/kaperon6/kaperon6.conf";
+    EXPECT_EQ(configFiles(), (std::vector<fs::path>{user, school, vendor}));
+
+    const Options none = parseOptions({});
+    EXPECT_EQ(chosenWorkdir(none), base / "data/kaperon6");
+    writeText(vendor, "[General]\nworkdir=/srv/vendor\n");
+    EXPECT_EQ(chosenWorkdir(none), "/srv/vendor");
+    writeText(school, "[General]\nworkdir=/srv/school/kaperon6\n");
+    EXPECT_EQ(chosenWorkdir(none), "/srv/school/kaperon6");
+    // a user's file that names nothing leaves the school's folder
+    writeText(user, "# nothing here\n");
+    EXPECT_EQ(chosenWorkdir(none), "/srv/school/kaperon6");
+    writeText(user, "[General]\nworkdir=/home/me/k6\n");
+    EXPECT_EQ(chosenWorkdir(none), "/home/me/k6");
+    EXPECT_EQ(chosenWorkdir(parseOptions({"--workdir", "/tmp/given"})), "/tmp/given");
+    fs::remove_all(base);
+}
+
+TEST(Options, TheInstalledExampleIsAllComments) {
+    std::ifstream in(KAP_SOURCE_DIR "/data/config/kaperon6.conf", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string text;
+    std::getline(in, text, '\0');
+    EXPECT_NE(text.find("workdir="), std::string::npos); // shows how
+    EXPECT_FALSE(workdirInConfig(text));                 // sets nothing
+    // uncommented, it names the school's folder
+    std::string on = text;
+    const size_t at = on.find("# workdir=");
+    ASSERT_NE(at, std::string::npos);
+    on.erase(at, 2);
+    EXPECT_TRUE(workdirInConfig(on));
 }

@@ -90,7 +90,7 @@ TEST_P(PrismNames, PictureQuestionAndAnswerToUncover) {
     EXPECT_EQ(image->visible, atOnce);
     if (atOnce) {
         kap::Figure panel;
-        panel.fill(2400, 2500, 33080, 17300, 0x00606060);
+        panel.fill(2400, 2500, 33080, 16200, 0x00606060);
         EXPECT_EQ(q.figure.steps, panel.steps);
     } else {
         EXPECT_TRUE(q.figure.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -94,4 +95,74 @@ TEST_F(LockTest, NoLockCanBeMadeWithoutAFolderOrForAnUnusableNumber) {
     EXPECT_FALSE(RecordLock::take(wd, "../1", o));
     EXPECT_EQ(o, RecordLock::Outcome::Unavailable);
     EXPECT_FALSE(RecordLock::heldElsewhere(Workdir{base / "missing"}, "1"));
+}
+
+// The holder writes its computer's name into the lock file; a second program
+// reads it from there. Another computer is played by a lock taken by hand
+// on a file naming it, as the holder's program leaves it.
+TEST_F(LockTest, TheSecondProgramLearnsTheHoldersComputerName) {
+    RecordLock::Outcome o;
+    std::string holder = "stale";
+    auto mine = RecordLock::take(wd, "40", o, &holder);
+    ASSERT_EQ(o, RecordLock::Outcome::Taken);
+    EXPECT_EQ(holder, "");
+    EXPECT_EQ(kap::thisComputerName().empty(), false);
+    // held by this process through another open: as a second program here
+    EXPECT_TRUE(RecordLock::heldElsewhere(wd, "40", &holder));
+    EXPECT_EQ(holder, kap::thisComputerName());
+    mine.reset();
+
+    // held by "PC-07" in a child process, with a name cut to what is shown
+    struct Case {
+        std::string written, shown;
+    };
+    const Case cases[] = {{"PC-07\n", "PC-07"},
+                          {"教室パソコン３\r\n", "教室パソコン３"},
+                          {"bad\x01name\x7f\n", "badname"},
+                          {std::string(100, 'x') + "\n", std::string(64, 'x')},
+                          {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(kap::recordLockPath(wd, "41").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+            (void)!::write(fd, c.written.data(), c.written.size());
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = 1L << 30; // where the program locks
+            fl.l_len = 1;
+            const char r = ::fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &r, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char r = 0;
+        ASSERT_EQ(::read(ready[0], &r, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(r, 'y');
+        EXPECT_FALSE(RecordLock::take(wd, "41", o, &holder));
+        EXPECT_EQ(o, RecordLock::Outcome::InUse);
+        EXPECT_EQ(holder, c.shown);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+}
+
+TEST_F(LockTest, AFolderRefusingLocksGivesUnavailableAndLeavesNoFile) {
+    kap::test_hooks::setLocksRefusedForTests(true);
+    RecordLock::Outcome o;
+    EXPECT_FALSE(RecordLock::take(wd, "42", o));
+    EXPECT_EQ(o, RecordLock::Outcome::Unavailable);
+    EXPECT_FALSE(RecordLock::heldElsewhere(wd, "42"));
+    kap::test_hooks::setLocksRefusedForTests(false);
+    EXPECT_FALSE(fs::exists(kap::recordLockPath(wd, "42")));
+    // a lock file's name beyond the name limit: no lock, said as such
+    const std::string longest(255 - 6, '9'); // "<number>6a.txt" just fits
+    EXPECT_TRUE(kap::isValidRecordNumber(longest));
+    EXPECT_FALSE(RecordLock::take(wd, longest, o));
+    EXPECT_EQ(o, RecordLock::Outcome::Unavailable);
 }

@@ -59,8 +59,10 @@ tree)
     install_tree
     expected >"$tmp/expected"
     (cd "$tmp/root/usr" && find . -type f | sed 's|^\./||' | sort) >"$tmp/installed"
-    [ -z "$(cd "$tmp/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)" ] \
-        || fail "files installed outside /usr"
+    [ "$(cd "$tmp/root" && find . -type f ! -path './usr/*')" = ./etc/xdg/kaperon6/kaperon6.conf ] \
+        || fail "files installed outside /usr other than the configuration file"
+    cmp -s "$src/data/config/kaperon6.conf" "$tmp/root/etc/xdg/kaperon6/kaperon6.conf" \
+        || fail "etc/xdg/kaperon6/kaperon6.conf is not the example"
     diff -u "$tmp/expected" "$tmp/installed" || fail "installed files differ from the list above"
     # the pictures and texts the program needs are among them
     for f in pas6a/00.gif pas6a/99.gif pas6a/ten.gif pas6a/bo_me.gif pas6a/bo_tukai.gif; do
@@ -118,6 +120,11 @@ deb)
     dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' \
         | sed -n 's|^usr/||p' | sort >"$tmp/packaged"
     diff -u "$tmp/expected" "$tmp/packaged" || fail "package files differ from the list above"
+    # beside /usr, only the configuration file, kept through upgrades
+    [ "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' | grep -v '^usr/')" \
+        = etc/xdg/kaperon6/kaperon6.conf ] || fail "package files outside /usr other than the configuration file"
+    dpkg-deb -I "$deb" conffiles | grep -qx /etc/xdg/kaperon6/kaperon6.conf \
+        || fail "the configuration file is not a conffile"
     [ "$(dpkg-deb -f "$deb" Package)" = kaperon6 ] || fail "package name"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"

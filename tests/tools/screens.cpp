@@ -2,6 +2,8 @@
 //   screens FORM [press ...]   presses are control names, "bottom" moves the
 //   pointer to the bottom of the form (banner away, grid shown).
 // Pictures go to ./form<FORM>_<layout>.png. Real random draws, fixed seed.
+// KAP_SCREEN_AREA=WxH gives the screen area the windows must fit in (for
+// example 960x520 with QT_SCALE_FACTOR=2: a 1920×1080 screen at 200 %).
 #include <QApplication>
 
 #include "drill/DrillScreen.h"
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
         t.app->state().RecordMode = 1;
         t.app->state().ResolutionMode = int16_t(layout);
         t.app->setRandom(std::make_unique<kap::RealRandom>(7u));
+        const QStringList area = qEnvironmentVariable("KAP_SCREEN_AREA").split('x');
+        if (area.size() == 2) {
+            const QRect r(0, 0, area[0].toInt(), area[1].toInt());
+            t.app->availableArea = [r] { return r; };
+        }
         t.app->openUnit(form);
         auto* s = qobject_cast<kap::DrillScreen*>(t.current());
         if (!s) return 1;

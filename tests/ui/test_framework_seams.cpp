@@ -44,6 +44,8 @@ public:
         return count == s.state().question.value("answer");
     }
     void wrong(kap::DrillScreen&) override { calls << "wrong"; }
+    void hint(kap::DrillScreen&) override { calls << "hint"; }
+    void pointer(kap::DrillScreen&, QPointF u) override { calls << QString("pointer %1").arg(int(u.y())); }
     void right(kap::DrillScreen& s) override {
         calls << "right";
         s.setShown("Key", false);
@@ -176,6 +178,8 @@ private Q_SLOTS:
 
         // the hint: its lines, its edit and its figure
         QVERIFY(click(&s, "Help"));
+        QCOMPARE(gEntry->calls.last(), QString("hint"));
+        QVERIFY(!s.state().CheckedFlag); // this unit's hint is no check
         QVERIFY(visible(&s, "Tip"));
         QCOMPARE(kap::foreColour(find(&s, "Extra")), kap::Colour(0x00FF0000));
         QCOMPARE(surfacePixel(s, 3000, 3000), qRgb(255, 0, 0));
@@ -192,6 +196,7 @@ private Q_SLOTS:
 
         // the pointer hook gets drawing units
         s.formMouseMove(QPointF(100, 2000));
+        QCOMPARE(gEntry->calls.last(), QString("pointer 2000"));
         QCOMPARE(textOf(&s, "Ask"), QString("pointer 2000"));
         QCOMPARE(gHooks.last(), QString("bar shown")); // y <= T shows the mode bar
 
@@ -221,6 +226,26 @@ private Q_SLOTS:
         s.unload();
         QCOMPARE(h.handOffs, (QStringList{"help 20", "leave", "unloaded 20"}));
         QVERIFY(h.messages.isEmpty());
+    }
+
+    // "A hint counts as a check" is a flag of the definition: with it a hint
+    // taken before any wrong answer marks the question checked.
+    void aHintCountsAsACheckWhenTheDefinitionSaysSo() {
+        for (bool flag : {false, true}) {
+            kap::UnitDefinition d = fakeUnit();
+            d.hintCountsAsCheck = flag;
+            FakeHost h;
+            h.random.push({1, 1});
+            kap::DrillScreen s(h, d);
+            s.show();
+            s.modeClick(0);
+            h.random.push(1);
+            QVERIFY(click(&s, "Command1"));
+            QVERIFY(!s.state().CheckedFlag);
+            QVERIFY(click(&s, "Help"));
+            QVERIFY(s.state().HintFlag);
+            QCOMPARE(s.state().CheckedFlag, flag);
+        }
     }
 
     // A figure replayed in one go paints exactly what its steps paint one by

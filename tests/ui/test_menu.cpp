@@ -199,7 +199,10 @@ private Q_SLOTS:
         QVERIFY(click(s, schemeButton(0)));
         QCOMPARE(t->app->state().ColourScheme, int16_t(0));
         QCOMPARE(schemeMarks(s), markOn(0));
-        QCOMPARE(find(s, schemeButton(0))->accessibleName(), QString("○"));
+        // every colour button is named, the chosen one as chosen
+        QCOMPARE(find(s, schemeButton(0))->accessibleName(), QString("色１（選択中）"));
+        QCOMPARE(find(s, schemeButton(5))->accessibleName(), QString("色６"));
+        QCOMPARE(find(s, schemeButton(8))->accessibleName(), QString("色９"));
     }
 
     void hoverSizes_data() {

@@ -358,6 +358,70 @@ private Q_SLOTS:
         expectCounted(5, 1, 2, 1);
     }
 
+    // A question of each answered by keys alone: Tab and Shift+Tab move the
+    // orange frame among the shown squares, faces or edges, Space marks,
+    // Enter checks and then goes on to the next question.
+    void answeredByKeysAlone_data() { layouts_data(); }
+    void answeredByKeysAlone() {
+        QFETCH(int, resolution);
+        auto keys = [&](const std::vector<int>& ks) {
+            for (int k : ks) QTest::keyClick(s, Qt::Key(k));
+        };
+        auto frameOn = [&](const QString& name) {
+            QWidget* frame = s->findChild<QWidget*>("kapFocusFrame");
+            QVERIFY(frame && frame->isVisible());
+            QVERIFY(frame->geometry().contains(find(s, name)->geometry()));
+        };
+        // nets, mode 0: squares 2, 4, 5, 6, 7, 10 shown; 10 is the answer
+        open(4, resolution);
+        start(0, {3, 1});
+        keys({Qt::Key_Tab});
+        frameOn(cell(2));
+        keys({Qt::Key_Backtab, Qt::Key_Backtab});
+        frameOn(cell(7));
+        keys({Qt::Key_Right});
+        frameOn(cell(10));
+        shot(s, name(4, "keyboard"));
+        keys({Qt::Key_Space});
+        QCOMPARE(kap::backColour(find(s, cell(10))), kSelected);
+        QVERIFY(visible(s, "Command13"));
+        keys({Qt::Key_Return});
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        expectCounted(4, 0, 1, 1);
+
+        // cube, mode 0: the top face yellow; faces 0, 1, 3, 4, 5 shown, 5 the answer
+        open(5, resolution);
+        start(0, {2});
+        keys({Qt::Key_Up});
+        frameOn(face(5));
+        keys({Qt::Key_Space, Qt::Key_Space}); // marked and unmarked again
+        QCOMPARE(kap::backColour(find(s, face(5))), kButton);
+        keys({Qt::Key_Space});
+        QCOMPARE(kap::backColour(find(s, face(5))), kButtonMarked);
+        keys({Qt::Key_Enter});
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        expectCounted(5, 0, 1, 1);
+
+        // cube, mode 2: the front top edge yellow; markers 1..11 shown, 2, 8 and 10 the answer
+        s->formMouseMove(QPointF(1000, 1000));
+        QVERIFY(click(s, "Command16(2)"));
+        t->rng->push(0);
+        keys({Qt::Key_Return}); // the next question by Enter
+        QCOMPARE(int(s->state().CurrentMode), 2);
+        keys({Qt::Key_Tab, Qt::Key_Tab});
+        frameOn(marker(2));
+        keys({Qt::Key_Space});
+        for (int i = 0; i < 6; ++i) keys({Qt::Key_Tab});
+        frameOn(marker(8));
+        keys({Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space});
+        QCOMPARE(kap::foreColour(find(s, marker(10))), kMarkerMarked);
+        shot(s, name(5, "keyboard"));
+        keys({Qt::Key_Return});
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        expectCounted(5, 2, 1, 1);
+        QVERIFY(!s->findChild<QWidget*>("kapFocusFrame")->isVisible());
+    }
+
     void cubeEdgesRightThenWrong_data() { layouts_data(); }
     void cubeEdgesRightThenWrong() {
         QFETCH(int, resolution);

@@ -215,6 +215,30 @@ private Q_SLOTS:
 
     // In random mode a set of ten ends after ten counting questions, however
     // many names cards came between them.
+    // A names card by keys alone: Enter uncovers it (Space does too), the
+    // next Enter goes on to the next question.
+    void namesCardByKeysAlone_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void namesCardByKeysAlone() {
+        QFETCH(int, key);
+        kap::DrillScreen* s = open(1);
+        QVERIFY(click(s, "Command16(0)"));
+        t->rng->push({7});
+        QVERIFY(click(s, "Command1"));
+        QVERIFY(visible(s, "Command3"));
+        QVERIFY(!visible(s, "Command1"));
+        QTest::keyClick(s, Qt::Key(key));
+        QVERIFY(visible(s, "Command1"));
+        QCOMPARE(textOf(s, "Command3"), QString::fromStdString(s->state().question.expectedText));
+        t->rng->push({9});
+        QTest::keyClick(s, Qt::Key_Return);
+        QVERIFY(!visible(s, "Command1"));
+        QCOMPARE(int(s->state().QuestionNumber), 2);
+    }
+
     void aSetCountsOnlyCountingQuestions() {
         t->app->state().QuestionCountOption = 1;
         auto* s = open();

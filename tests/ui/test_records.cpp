@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void init() { t = std::make_unique<TestApp>(); }
     void cleanup() {
         kap::test_hooks::setFailAfterTempWriteForTests(false);
+        kap::test_hooks::setLocksRefusedForTests(false);
         t.reset();
     }
 
@@ -242,6 +245,7 @@ private Q_SLOTS:
             QTest::addRow("%s path", panel) << p << "a/b" << "";
             QTest::addRow("%s dots", panel) << p << ".." << "";
             QTest::addRow("%s blank", panel) << p << "   " << "";
+            QTest::addRow("%s spaces around", panel) << p << " 123　" << "*";
         }
     }
     void lookUp() {
@@ -266,7 +270,7 @@ private Q_SLOTS:
             QVERIFY(!visible(s, ok));
             QCOMPARE(textOf(s, numberBox), typed);
             QVERIFY(!box(s, numberBox)->isReadOnly());
-            QCOMPARE(t->app->state().PupilNumber, typed.toStdString());
+            QCOMPARE(t->app->state().PupilNumber, typed.trimmed().toStdString());
             QCOMPARE(t->app->state().PupilName, name.toStdString());
         } else {
             QCOMPARE(textOf(s, numberBox), QString());
@@ -541,16 +545,19 @@ private Q_SLOTS:
 
     void namesThatCannotBeStoredAreRefused_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("emoji") << "😀";
-        QTest::newRow("emoji inside") << "たろう😀";
-        QTest::newRow("hangul") << "한국";
-        QTest::newRow("line break") << "Taro\rKen";
+        QTest::addColumn<QString>("character"); // named in the message; empty: a control character
+        QTest::newRow("emoji") << "😀" << "😀";
+        QTest::newRow("emoji inside") << "たろう😀" << "😀";
+        QTest::newRow("hangul") << "한국" << "한";
+        QTest::newRow("line break") << "Taro\rKen" << "";
         // stored, but read back as other characters
-        QTest::newRow("yen sign") << "¥100";
-        QTest::newRow("wave dash") << "みお〜";
+        QTest::newRow("yen sign") << "¥100" << "¥";
+        QTest::newRow("wave dash") << "みお〜" << "〜";
+        QTest::newRow("minus sign") << "A−B" << "−";
     }
     void namesThatCannotBeStoredAreRefused() {
         QFETCH(QString, name);
+        QFETCH(QString, character);
         QWidget* s = start();
         QVERIFY(s);
         QVERIFY(click(s, "Command9"));
@@ -559,7 +566,11 @@ private Q_SLOTS:
         setBox(s, "Text4", name);
         QVERIFY(click(s, "Command18"));
         QCOMPARE(t->messages.size(), 1);
-        QVERIFY2(t->messages[0].contains("名前は使えません"), qPrintable(t->messages[0]));
+        QCOMPARE(t->messages[0],
+                 character.isEmpty()
+                     ? QString("この名前は使えません。\n改行などの見えない文字を使わない名前を入力してください。")
+                     : "この名前は使えません。\n「" + character +
+                           "」は成績データに書けない文字です。この文字を使わない名前を入力してください。");
         // the name stays for correction
         QCOMPARE(textOf(s, "Text4"), name);
         QVERIFY(visible(s, "Command18"));
@@ -571,6 +582,28 @@ private Q_SLOTS:
         QVERIFY(click(s, "Command10"));
         QCOMPARE(readBytes(rec("10")), emptyRecord("はなこ"));
         QCOMPARE(t->messages.size(), 1);
+    }
+
+    // " 5", "5 " and "5" are one record: the one created as "5"
+    void spacesAroundANumberAreNoPartOfIt() {
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(click(s, "Command9"));
+        setBox(s, "Text3", "　5 ");
+        QVERIFY(click(s, "Command17"));
+        setBox(s, "Text4", "ごう");
+        QVERIFY(click(s, "Command18"));
+        QVERIFY(click(s, "Command10"));
+        QCOMPARE(readBytes(rec("5")), emptyRecord("ごう"));
+        for (const char* typed : {" 5", "5 "}) {
+            setBox(s, "Text3", typed);
+            QVERIFY(click(s, "Command17"));
+            QVERIFY2(!visible(s, "Text4"), typed); // taken already
+            QCOMPARE(textOf(s, "Text3"), QString());
+        }
+        const std::set<std::string> expect{"1236a.txt", "56a.txt"};
+        QCOMPARE(tree(syo()), expect);
+        QVERIFY(t->messages.isEmpty());
     }
 
     void cancellingACreationCreatesNothing() {
@@ -858,7 +891,14 @@ private Q_SLOTS:
         QVERIFY(d2);
         QCOMPARE(textOf(d2, "Text6(3)"), QString("1"));
         d2->menuPictureClick();
-        QCOMPARE(t->messages.size(), 1);
+        if (folderReplaced) {
+            // the emptied folder lost the record: it comes back with this run's counts, and says so
+            QCOMPARE(t->messages.size(), 2);
+            QCOMPARE(t->messages[1], QString("この成績データは、学習している間に別のところで消去されていました。\n"
+                                             "今回の成績だけで、成績データを作り直しました。"));
+        } else {
+            QCOMPARE(t->messages.size(), 1);
+        }
         const QByteArray file = readBytes(rec("32"));
         QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("はなこ")));
         QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 1 "));
@@ -961,7 +1001,7 @@ private Q_SLOTS:
         QVERIFY(click(s2, "Command12"));
         QCOMPARE(textOf(s2, "Label013"), QString("さくら"));
         QVERIFY(click(s2, "Command7"));
-        QCOMPARE(second.messages, QStringList{"この成績データは、いま別のところで学習に使われています。\n"
+        QCOMPARE(second.messages, QStringList{"この成績データは、いまこのパソコンで学習に使われています。\n"
                                               "そちらを終えてから、もう一度「ＯＫ」を押してください。"});
         QCOMPARE(app2.current(), s2); // still on the records screen
         QVERIFY(visible(s2, "Command7"));
@@ -972,7 +1012,7 @@ private Q_SLOTS:
         QVERIFY(click(s2, "Command13"));
         QVERIFY(click(s2, "Command8"));
         QCOMPARE(second.messages.size(), 2);
-        QCOMPARE(second.messages[1], QString("この成績データは、いま別のところで学習に使われているので消去できません。"));
+        QCOMPARE(second.messages[1], QString("この成績データは、いまこのパソコンで学習に使われているので消去できません。"));
         QVERIFY(fs::exists(rec("35")));
 
         // other records are free
@@ -986,6 +1026,120 @@ private Q_SLOTS:
         // once the first program has ended, the record is free again
         t->app.reset();
         QVERIFY(!kap::RecordLock::heldElsewhere(t->workdir(), "35"));
+    }
+
+    // Two programs learn with record 36 at once: the first with its lock, the
+    // second where the lock could not be made (as on a share whose locks do
+    // not reach the other computer, or refuse), or both without one. Each
+    // answers in the speed unit and goes back to the menu (which saves), in
+    // either order; the record ends with both counts.
+    void twoProgramsOnOneRecordKeepBothCounts_data() {
+        QTest::addColumn<bool>("firstLocks");
+        QTest::addColumn<bool>("firstSavesFirst");
+        QTest::newRow("first locked, first saves first") << true << true;
+        QTest::newRow("first locked, second saves first") << true << false;
+        QTest::newRow("no locks, first saves first") << false << true;
+        QTest::newRow("no locks, second saves first") << false << false;
+    }
+    void twoProgramsOnOneRecordKeepBothCounts() {
+        QFETCH(bool, firstLocks);
+        QFETCH(bool, firstSavesFirst);
+        const QString noLock = "この作業フォルダーでは、成績データを使っていることを、ほかのパソコンに知らせることができません。\n"
+                               "このまま学習できます。成績は、ほかで学習した分と合わせて保存されます。";
+        QVERIFY(kap::sinki(t->workdir(), "36", "みなみ", kap::AppState{}));
+        kap::test_hooks::setLocksRefusedForTests(!firstLocks);
+        QWidget* s = start();
+        QVERIFY(s);
+        lookUpToLearn(s, "36");
+        QVERIFY(click(s, "Command7"));
+        QCOMPARE(t->app->recordLocked(), firstLocks);
+        QCOMPARE(t->messages, firstLocks ? QStringList() : QStringList{noLock});
+
+        kap::test_hooks::setLocksRefusedForTests(true);
+        auto rng2 = std::make_unique<kap::ScriptedRandom>();
+        kap::ScriptedRandom* r2 = rng2.get();
+        kap::App app2(t->workdir(), std::move(rng2), std::make_unique<kap::RecordingMidiOut>());
+        QStringList messages2;
+        app2.inform = [&](QWidget*, const QString&, const QString& text) { messages2 << text; };
+        app2.quit = [] {};
+        app2.start();
+        QWidget* s2 = app2.current();
+        QVERIFY(click(s2, "Command4"));
+        setBox(s2, "Text2", "36");
+        QVERIFY(click(s2, "Command12"));
+        QVERIFY(click(s2, "Command7"));
+        QCOMPARE(messages2, QStringList{noLock});
+        kap::test_hooks::setLocksRefusedForTests(false);
+
+        // the first answers one question, the second two
+        kap::DrillScreen* d1 = openSpeedUnit(*t->app, *t->rng);
+        QVERIFY(d1);
+        answerOneRight(d1);
+        kap::DrillScreen* d2 = openSpeedUnit(app2, *r2);
+        QVERIFY(d2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(click(d2, "Command16(3)"));
+            r2->push({1, 50, 4});
+            QVERIFY(click(d2, "Command1"));
+            QVERIFY(click(d2, "Command4(4)"));
+            QVERIFY(click(d2, "Command13"));
+        }
+        if (firstSavesFirst) {
+            d1->menuPictureClick();
+            d2->menuPictureClick();
+        } else {
+            d2->menuPictureClick();
+            d1->menuPictureClick();
+        }
+        const QByteArray file = readBytes(rec("36"));
+        QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("みなみ")));
+        QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 3 "));
+        QCOMPARE(line(file, kSpeedAttempts4Line + 1), QByteArray(" 3 "));
+        QCOMPARE(file.count("\r\n"), 159);
+        // the no-lock message was the only one, once per program
+        QCOMPARE(t->messages.size(), firstLocks ? 0 : 1);
+        QCOMPARE(messages2.size(), 1);
+        // the one that saved last shows the whole on its unit screen
+        kap::App& last = firstSavesFirst ? app2 : *t->app;
+        QCOMPARE(last.state().statsOfForm(12).Attempts[4], int16_t(3));
+    }
+
+    // A record locked on another computer: the message names it.
+    void aRecordInUseOnAnotherComputerNamesIt() {
+        QVERIFY(kap::sinki(t->workdir(), "37", "ひかる", kap::AppState{}));
+        QWidget* s = start();
+        QVERIFY(s);
+        // what that computer's program leaves in the lock file, and its lock
+        const fs::path lockFile = kap::recordLockPath(t->workdir(), "37");
+        writeBytes(lockFile, "PC-07\n");
+        const int fd = ::open(lockFile.c_str(), O_RDWR);
+        QVERIFY(fd >= 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 1L << 30;
+        fl.l_len = 1;
+        QCOMPARE(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        lookUpToLearn(s, "37");
+        QVERIFY(click(s, "Command7"));
+        QCOMPARE(t->messages, QStringList{"この成績データは、いま「PC-07」のパソコンで学習に使われています。\n"
+                                          "そちらを終えてから、もう一度「ＯＫ」を押してください。"});
+        QCOMPARE(t->current(), s);
+        QVERIFY(click(s, "Command6"));
+        setBox(s, "Text5", "37");
+        QVERIFY(click(s, "Command13"));
+        QVERIFY(click(s, "Command8"));
+        QCOMPARE(t->messages.value(1),
+                 QString("この成績データは、いま「PC-07」のパソコンで学習に使われているので消去できません。"));
+        QVERIFY(fs::exists(rec("37")));
+        ::close(fd);
+        // let go there: learning goes on here
+        QVERIFY(click(s, "Command4"));
+        setBox(s, "Text2", "37");
+        QVERIFY(click(s, "Command12"));
+        QVERIFY(click(s, "Command7"));
+        QCOMPARE(t->current()->objectName(), QString("Form2"));
+        QCOMPARE(t->messages.size(), 2);
     }
 
     // ---- what is not a record file -----------------------------------------

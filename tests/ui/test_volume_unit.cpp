@@ -53,6 +53,13 @@ int whiteIn(kap::DrillScreen* s, double x1, double y1, double x2, double y2) {
     return n;
 }
 
+// The right of the surface, where the rating bars stand.
+QImage barsOf(kap::DrillScreen* s) {
+    const QImage& img = s->surface().image();
+    const int left = int(s->surface().toPx(28000, 0).x());
+    return img.copy(left, 0, img.width() - left, img.height());
+}
+
 void shot(QWidget* s, const QString& name) {
     const QString dir = qEnvironmentVariable("KAP_SHOT_DIR");
     if (!dir.isEmpty()) s->grab().save(dir + "/" + name + ".png");
@@ -201,7 +208,11 @@ private Q_SLOTS:
         QCOMPARE(surfaceAt(s, 16500, 11575), kAreaGrey);
         QVERIFY(colourNear(s, 18500, 11575, kGreen)); // the lower block's front right edge
         shot(s, name("mode2"));
+        // the "今回" bar changes only at the next question or a right
+        // answer: not with the hint, nor with the retry after it
+        const QImage bars = barsOf(s);
         QVERIFY(click(s, "Command10"));
+        QCOMPARE(barsOf(s), bars);
         QVERIFY(visible(s, "Label6"));
         QVERIFY(visible(s, "Label7"));
         QVERIFY(!visible(s, "Command10"));
@@ -213,6 +224,7 @@ private Q_SLOTS:
         shot(s, name("mode2_hint"));
         type(s, "3");
         QVERIFY(click(s, "Command14"));
+        QCOMPARE(barsOf(s), bars);
         QCOMPARE(textOf(s, "Label4"), QString());
         QVERIFY(!visible(s, "Label6"));
         QVERIFY(!visible(s, "Label7"));
@@ -221,7 +233,9 @@ private Q_SLOTS:
         QVERIFY(colourNear(s, 18500, 11575, kGreen));
         QCOMPARE(surfaceAt(s, 16500, 11575), kAreaGrey);
         answerWrong(s, "300");
+        QCOMPARE(barsOf(s), bars);
         answerRight(s, "312", "312");
+        QVERIFY(barsOf(s) != bars);
 
         // mode 3: the height of 8 × 6 × ? cm with V = 240
         start(3, {1, 8, 6, 5, 1});

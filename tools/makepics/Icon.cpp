@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QTextStream>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -60,10 +61,56 @@ std::vector<Shape> shapes()
     };
 }
 
+// The small sizes are drawn for their size on whole pixels: the key's rim
+// and face, and each sign as a 5×5 pattern of blocks of u×u pixels (u = 1
+// up to 31 pixels, 2 at 32), so ÷ keeps its two dots apart from its bar.
+constexpr int kSmallUpTo = 32;
+const char* const kPlusGlyph[5] = {"..#..", "..#..", "#####", "..#..", "..#.."};
+const char* const kMinusGlyph[5] = {".....", ".....", "#####", ".....", "....."};
+const char* const kTimesGlyph[5] = {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"};
+const char* const kDivideGlyph[5] = {"..#..", ".....", "#####", ".....", "..#.."};
+
+QImage paintSmallIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const int u = std::max(1, side / 16);
+    QPainter p(&image);
+    p.fillRect(0, 0, side, side, kRim);
+    p.fillRect(u, u, side - 2 * u, side - 2 * u, kFace);
+    // rounded: the corner blocks see-through
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(side - u, 0), QPoint(0, side - u), QPoint(side - u, side - u)})
+        p.fillRect(QRect(corner, QSize(u, u)), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // the four quarters of the face, a sign centred in each
+    const int inner = side - 2 * u;
+    const int near = u + inner / 4, far = u + (3 * inner) / 4;
+    struct Sign {
+        const char* const* glyph;
+        QColor ink;
+        int cx, cy;
+    };
+    const Sign signs[] = {{kPlusGlyph, kPlus, near, near},
+                          {kMinusGlyph, kMinus, far, near},
+                          {kTimesGlyph, kTimes, near, far},
+                          {kDivideGlyph, kDivide, far, far}};
+    for (const Sign& s : signs) {
+        const int left = s.cx - (5 * u) / 2, top = s.cy - (5 * u) / 2;
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (s.glyph[row][col] == '#') p.fillRect(left + col * u, top + row * u, u, u, s.ink);
+    }
+    p.end();
+    return image;
+}
+
 }  // namespace
 
 QImage paintIcon(int side)
 {
+    if (side <= kSmallUpTo)
+        return paintSmallIcon(side);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -14,6 +14,8 @@
 inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
 
 // The icon painted into a square of side pixels (ARGB32, see-through corners).
+// Up to 32 pixels it is drawn for its size on whole pixels (the same key and
+// signs, each sign a crisp 5×5 pattern) rather than shrunk from 256.
 QImage paintIcon(int side);
 
 // The same icon as the text of an SVG file.

@@ -47,11 +47,11 @@ const Style kUsageStyle{QColor(0x2f, 0xc0, 0xb0), QColor(0xb4, 0xf2, 0xea),
                         QColor(0x14, 0x82, 0x77), QColor(0xff, 0xff, 0xff),
                         QColor(0x0b, 0x5a, 0x52)};
 
+int gScale = 1;  // the scale paintAllPictures paints at
+
 QImage blankImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    return blankPicture(width, height);
 }
 
 void beginPainting(QPainter& p)
@@ -350,7 +350,7 @@ QImage paintDigitKey(const QString& digit)
     QImage image = blankImage(kKeyWidth, kKeyHeight);
     QPainter p(&image);
     beginPainting(p);
-    const QRectF face = drawKeyFace(p, image.size(), kDigitStyle);
+    const QRectF face = drawKeyFace(p, image.deviceIndependentSize(), kDigitStyle);
 
     // All digits share one scale, fixed by the ink height of the digit row,
     // so the pad looks even; each digit is centred on its key.
@@ -367,7 +367,7 @@ QImage paintPointKey()
     QImage image = blankImage(kKeyWidth, kKeyHeight);
     QPainter p(&image);
     beginPainting(p);
-    const QRectF face = drawKeyFace(p, image.size(), kDigitStyle);
+    const QRectF face = drawKeyFace(p, image.deviceIndependentSize(), kDigitStyle);
 
     // A decimal point sits low, near the foot of the digits on the other keys.
     QPainterPath dot;
@@ -387,7 +387,7 @@ QImage paintLabelledKey(int width, int height, const Style& style, const SymbolP
     QImage image = blankImage(width, height);
     QPainter p(&image);
     beginPainting(p);
-    const QRectF face = drawKeyFace(p, image.size(), style);
+    const QRectF face = drawKeyFace(p, image.deviceIndependentSize(), style);
 
     const qreal margin = face.height() * 0.16;
     const qreal side = face.height() * symbolSize;
@@ -408,10 +408,101 @@ QImage paintLabelledKey(int width, int height, const Style& style, const SymbolP
     return image;
 }
 
+// The climbing character: a round little orange climber with big ears, a
+// cream belly and a green scarf, seen from the front with its hands up on
+// an invisible rope. Frame 0 reaches up with the left hand and pulls up the
+// right foot; frame 1 is the same pose mirrored, so the two frames
+// alternating look like climbing.
+QImage paintCharacter(int frame)
+{
+    const qreal s = kCharacterSize / 70.0;
+    QImage image = blankImage(kCharacterSize, kCharacterSize);
+    QPainter p(&image);
+    beginPainting(p);
+    p.scale(s, s);
+    if (frame == 1) {
+        p.translate(70, 0);
+        p.scale(-1, 1);
+    }
+    const QColor fur(0xf5, 0x8a, 0x1f), furDark(0xb8, 0x5a, 0x08), cream(0xff, 0xe9, 0xc4);
+    const QColor ink(0x3a, 0x22, 0x10), scarf(0x2e, 0xa0, 0x4c);
+    auto limb = [&](QPointF a, QPointF b, qreal w) {
+        p.setPen(QPen(furDark, w + 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
+        p.setPen(QPen(fur, w, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
+    };
+    // arms: one reaching high, one bent at the shoulder
+    limb(QPointF(26, 36), QPointF(17, 6), 6);
+    limb(QPointF(44, 36), QPointF(52, 22), 6);
+    // legs: one stretched down, one pulled up
+    limb(QPointF(29, 56), QPointF(25, 66), 7);
+    limb(QPointF(41, 54), QPointF(50, 50), 7);
+    // body and belly
+    p.setPen(QPen(furDark, 1.6));
+    p.setBrush(fur);
+    p.drawEllipse(QRectF(22, 30, 26, 30));
+    p.setPen(Qt::NoPen);
+    p.setBrush(cream);
+    p.drawEllipse(QRectF(28, 38, 14, 18));
+    // ears, then the head over them
+    p.setPen(QPen(furDark, 1.6));
+    p.setBrush(fur);
+    p.drawEllipse(QRectF(15, 9, 13, 15));
+    p.drawEllipse(QRectF(42, 9, 13, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(cream);
+    p.drawEllipse(QRectF(18, 12, 7, 9));
+    p.drawEllipse(QRectF(45, 12, 7, 9));
+    p.setPen(QPen(furDark, 1.6));
+    p.setBrush(fur);
+    p.drawEllipse(QRectF(21, 13, 28, 24));
+    // face: eyes looking up, cheeks, a smile
+    p.setPen(Qt::NoPen);
+    p.setBrush(cream);
+    p.drawEllipse(QRectF(27, 23, 16, 12));
+    p.setBrush(ink);
+    p.drawEllipse(QRectF(28, 19, 4, 5));
+    p.drawEllipse(QRectF(38, 19, 4, 5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(29, 19.5, 1.6, 1.6));
+    p.drawEllipse(QRectF(39, 19.5, 1.6, 1.6));
+    p.setBrush(ink);
+    p.drawEllipse(QRectF(33.5, 25, 3, 2.2));
+    p.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(31, 25, 8, 6), 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0x8f, 0x9a));
+    p.drawEllipse(QRectF(24, 26, 4, 3));
+    p.drawEllipse(QRectF(42, 26, 4, 3));
+    // the scarf, its end flying out
+    p.setBrush(scarf);
+    p.setPen(QPen(scarf.darker(140), 1.2));
+    p.drawRoundedRect(QRectF(25, 34, 20, 5), 2.5, 2.5);
+    QPainterPath end;
+    end.moveTo(41, 37);
+    end.lineTo(51, 40);
+    end.lineTo(49, 44);
+    end.lineTo(40, 39);
+    end.closeSubpath();
+    p.drawPath(end);
+    return image;
+}
+
 }  // namespace
 
-std::vector<Picture> paintAllPictures()
+QImage blankPicture(int width, int height)
 {
+    QImage image(width * gScale, height * gScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(gScale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+std::vector<Picture> paintAllPictures(int scale)
+{
+    gScale = scale;
     std::vector<Picture> pictures;
     for (int d = 0; d <= 9; ++d) {
         const QString digit = QString::number(d);
@@ -446,7 +537,13 @@ std::vector<Picture> paintAllPictures()
         paintLabelledKey(kImageWidth, kImageHeight, kUsageStyle, drawQuestionBadge,
                          QStringLiteral("使い方"), 0.66, imageEm)});
 
+    pictures.push_back({QStringLiteral("chara1.gif"), paintCharacter(0)});
+    pictures.push_back({QStringLiteral("chara2.gif"), paintCharacter(1)});
+
     for (Picture& solid : paintSolidPictures())
         pictures.push_back(std::move(solid));
+    gScale = 1;
+    for (Picture& picture : pictures)
+        picture.image.setDevicePixelRatio(1.0);
     return pictures;
 }

@@ -116,8 +116,7 @@ QPen hiddenPen()
 
 QImage blankCard()
 {
-    QImage image(kSolidSize, kSolidSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = blankPicture(kSolidSize, kSolidSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF card(1.5, 1.5, kSolidSize - 3.0, kSolidSize - 3.0);

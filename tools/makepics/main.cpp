@@ -2,8 +2,12 @@
 // makepics --icons SHAREDIR
 //
 // Paints the button pictures of the drill screens and writes them as GIF
-// files into OUTDIR. Every file is read back afterwards; a picture that cannot
-// be read, or reads back with a different size, fails the run.
+// files into OUTDIR, and each drawn afresh at twice the size as
+// "<name>@2x.png" beside its GIF (for screens with device pixel ratio 2; the
+// PNG names the SHA-256 of its GIF in the text "kaperon6-gif-sha256", so the
+// program uses it only while the GIF is ours). Every file is read back
+// afterwards; a picture that cannot be read, or reads back with a different
+// size, fails the run.
 //
 // With --icons, paints the program's icon instead and writes it into the
 // hicolor icon theme under SHAREDIR (the share folder): PNG files at the
@@ -16,6 +20,7 @@
 #include "Icon.h"
 #include "Pictures.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -30,6 +35,12 @@ namespace {
 void complain(const QString& message)
 {
     std::fprintf(stderr, "makepics: %s\n", message.toLocal8Bit().constData());
+}
+
+// "77.gif" -> "77@2x.png"
+QString twiceSizePath(const QString& gifPath)
+{
+    return gifPath.chopped(4) + QStringLiteral("@2x.png");
 }
 
 int writeIcons(const QDir& shareDir)
@@ -89,12 +100,32 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Picture> pictures = paintAllPictures();
-    for (const Picture& picture : pictures) {
+    const std::vector<Picture> twice = paintAllPictures(2);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Picture& picture = pictures[i];
         const QString path = outDir.filePath(picture.fileName);
         const IndexedImage indexed = quantise(picture.image, 256);
         QString error;
         if (!writeGif(indexed, path, &error)) {
             complain(error);
+            return 1;
+        }
+        QFile gif(path);
+        if (!gif.open(QIODevice::ReadOnly)) {
+            complain(QStringLiteral("cannot read back %1").arg(path));
+            return 1;
+        }
+        QImage big = twice[i].image;
+        big.setText(QStringLiteral("kaperon6-gif-sha256"),
+                    QString::fromLatin1(QCryptographicHash::hash(gif.readAll(), QCryptographicHash::Sha256).toHex()));
+        const QString bigPath = twiceSizePath(path);
+        if (!big.save(bigPath, "PNG")) {
+            complain(QStringLiteral("cannot write %1").arg(bigPath));
+            return 1;
+        }
+        const QImage back(bigPath, "PNG");
+        if (back.size() != picture.image.size() * 2) {
+            complain(QStringLiteral("%1 does not read back at twice the size of its GIF").arg(bigPath));
             return 1;
         }
     }
@@ -116,7 +147,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("makepics: %d pictures written to %s\n", int(pictures.size()),
+    std::printf("makepics: %d pictures (and each at twice the size) written to %s\n", int(pictures.size()),
                 outDir.path().toLocal8Bit().constData());
     return 0;
 }

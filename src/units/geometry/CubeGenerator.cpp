@@ -23,7 +23,8 @@ namespace {
 using figkit::Pt;
 
 constexpr double kFaceAreaLeft = 13800, kFaceAreaTop = 7800, kFaceAreaRight = 20900, kFaceAreaBottom = 15300;
-constexpr double kEdgeAreaLeft = 2400, kEdgeAreaTop = 5400, kEdgeAreaRight = 33080, kEdgeAreaBottom = 17600;
+// the edge area begins right of the hint lines (3540 twips across)
+constexpr double kEdgeAreaLeft = 12000, kEdgeAreaTop = 5400, kEdgeAreaRight = 33080, kEdgeAreaBottom = 17600;
 constexpr double kVisibleStep = 150, kHiddenStep = 20;
 constexpr unsigned kHiddenEdges = (1u << figkit::kBackLeft) | (1u << figkit::kBackBottom) | (1u << figkit::kBottomLeft);
 

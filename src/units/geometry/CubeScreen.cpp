@@ -1,8 +1,5 @@
 #include "units/geometry/CubeScreen.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-
 #include "drill/DrillScreen.h"
 #include "drill/Kit.h"
 #include "drill/MarkEntry.h"
@@ -65,15 +62,6 @@ LayoutTable cubeLayout(const UnitDefinition& u) {
     return t;
 }
 
-// The marks of the cube screen, with the face previewed under the pointer.
-class CubeMarks : public MarkEntry {
-public:
-    using MarkEntry::MarkEntry;
-    int preview = -1;
-};
-
-CubeMarks* cubeMarks(DrillScreen& s) { return dynamic_cast<CubeMarks*>(&s.entry()); }
-
 bool faceQuestion(DrillScreen& s) { return cube::faceMode(s.state().CurrentMode); }
 int yellow(DrillScreen& s) { return s.state().question.value("yellow", -1); }
 
@@ -83,74 +71,6 @@ std::vector<bool> markedFlags(const MarkEntry& e) {
     return v;
 }
 
-// The face picture with the current marks, kept as the question's figure
-// and drawn over the face area (which it fills first). Drops any preview.
-void drawFaces(DrillScreen& s, CubeMarks& e) {
-    e.preview = -1;
-    s.state().question.figure = cubeFacePicture(yellow(s), markedFlags(e));
-    s.drawFigure(s.state().question.figure);
-}
-
-// The pointer came onto face button i: the picture with face i painted as
-// if marked; the kept figure stays without it.
-void previewFace(DrillScreen& s, int i) {
-    CubeMarks* e = cubeMarks(s);
-    if (!e || !s.questionOpen() || !faceQuestion(s) || e->preview == i) return;
-    e->preview = i;
-    s.drawFigure(cubeFacePicture(yellow(s), markedFlags(*e), i));
-}
-
-// Pointer moves over the face buttons reach the screen through this filter.
-class FacePointer : public QObject {
-public:
-    FacePointer(DrillScreen& s, int face) : QObject(&s), screen_(s), face_(face) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* ev) override {
-        if (ev->type() == QEvent::Enter) previewFace(screen_, face_);
-        if (ev->type() == QEvent::MouseMove) {
-            previewFace(screen_, face_);
-            // a move over the button is not a move over the background:
-            // it must not reach the screen, which would drop the preview
-            if (static_cast<QMouseEvent*>(ev)->buttons() == Qt::NoButton) return true;
-        }
-        return false;
-    }
-
-private:
-    DrillScreen& screen_;
-    int face_;
-};
-
-void built(DrillScreen& s) {
-    for (int i = 0; i < cube::kFaceCount; ++i)
-        if (QWidget* b = s.control(faceButton(i))) {
-            b->setMouseTracking(true);
-            b->installEventFilter(new FacePointer(s, i));
-        }
-}
-
-void begin(DrillScreen& s) {
-    if (CubeMarks* e = cubeMarks(s)) e->preview = -1;
-}
-
-// Over the background, a face preview is dropped.
-void pointer(DrillScreen& s, QPointF) {
-    CubeMarks* e = cubeMarks(s);
-    if (e && e->preview >= 0 && s.questionOpen() && faceQuestion(s)) drawFaces(s, *e);
-}
-
-// The hint also counts as a check: a check after it adds no further hint.
-void hint(DrillScreen& s) {
-    if (!s.state().WrongFlag) s.state().CheckedFlag = true;
-}
-
-// A right answer on the faces takes the face buttons away.
-void right(DrillScreen& s) {
-    if (faceQuestion(s))
-        for (int i = 0; i < cube::kFaceCount; ++i) s.setShown(faceButton(i), false);
-}
-
 MarkSetup cubeMarkSetup() {
     MarkSetup m;
     MarkGroup faces, edges;
@@ -158,6 +78,7 @@ MarkSetup cubeMarkSetup() {
     faces.paint = MarkPaint::Back;
     faces.marked = cube::kFaceButtonMarked;
     faces.unmarked = cube::kFaceButton;
+    faces.hover = true; // the face under the pointer is previewed
     for (int i = 0; i < cube::kEdgeCount; ++i) edges.controls << edgeMarker(i);
     edges.paint = MarkPaint::Fore;
     edges.marked = cube::kMarkerMarked;
@@ -165,46 +86,85 @@ MarkSetup cubeMarkSetup() {
     m.groups = {faces, edges};
     m.groupOf = [](DrillScreen& s) { return faceQuestion(s) ? 0 : 1; };
     m.ruleOf = [](DrillScreen&) { return MarkRule::Toggle; };
-    m.changed = [](DrillScreen& s, MarkEntry& e, int i) {
-        auto& c = static_cast<CubeMarks&>(e);
+    return m;
+}
+
+// The marks of the cube screen. On a face question the picture shows the
+// marked faces, and the face whose button is under the pointer as if it
+// were marked (a preview the kept figure does not hold).
+class CubeMarks : public MarkEntry {
+public:
+    CubeMarks() : MarkEntry(cubeMarkSetup()) {}
+
+    void begin(DrillScreen& s) override {
+        MarkEntry::begin(s);
+        preview_ = -1;
+    }
+    // A right answer on the faces takes the face buttons away.
+    void right(DrillScreen& s) override {
+        MarkEntry::right(s);
+        if (faceQuestion(s))
+            for (int i = 0; i < cube::kFaceCount; ++i) s.setShown(faceButton(i), false);
+    }
+    // Over the background, a face preview is dropped.
+    void pointer(DrillScreen& s, QPointF) override {
+        if (preview_ >= 0 && s.questionOpen() && faceQuestion(s)) drawFaces(s);
+    }
+    int previewed() const override { return preview_; }
+
+protected:
+    // The pointer came onto face button i: the picture with face i painted
+    // as if marked.
+    void hovered(DrillScreen& s, int, int i) override {
+        if (!s.questionOpen() || !faceQuestion(s) || preview_ == i) return;
+        preview_ = i;
+        s.drawFigure(cubeFacePicture(yellow(s), markedFlags(*this), i));
+    }
+    void changed(DrillScreen& s, int i) override {
         if (faceQuestion(s)) {
-            const int keep = c.preview; // the pointer is still on this button
-            drawFaces(s, c);
-            c.preview = keep;
+            const int keep = preview_; // the pointer is still on this button
+            drawFaces(s);
+            preview_ = keep;
             return;
         }
         // the edge drawn again in its marker's new colour
-        const Figure stroke = cubeEdgeStroke(i, e.marks().marked(i) ? cube::kMarkerMarked : cube::kMarker);
+        const Figure stroke = cubeEdgeStroke(i, marks().marked(i) ? cube::kMarkerMarked : cube::kMarker);
         s.state().question.figure.append(stroke);
         s.drawFigure(stroke);
-    };
-    m.retried = [](DrillScreen& s, MarkEntry& e) {
-        auto& c = static_cast<CubeMarks&>(e);
+    }
+    void retried(DrillScreen& s) override {
         if (faceQuestion(s)) {
-            drawFaces(s, c);
+            drawFaces(s);
         } else {
             s.state().question.figure = cubeEdgePicture(yellow(s));
             s.drawFigure(s.state().question.figure);
         }
-    };
-    m.judging = [](DrillScreen& s, MarkEntry& e) {
-        if (faceQuestion(s)) drawFaces(s, static_cast<CubeMarks&>(e));
-    };
-    return m;
-}
+    }
+    void judging(DrillScreen& s) override {
+        if (faceQuestion(s)) drawFaces(s);
+    }
+
+private:
+    // The face picture with the current marks, kept as the question's figure
+    // and drawn over the face area (which it fills first). Drops any preview.
+    void drawFaces(DrillScreen& s) {
+        preview_ = -1;
+        s.state().question.figure = cubeFacePicture(yellow(s), markedFlags(*this));
+        s.drawFigure(s.state().question.figure);
+    }
+
+    int preview_ = -1;
+};
 
 } // namespace
 
-int cubeFacePreview(DrillScreen& s) {
-    CubeMarks* e = cubeMarks(s);
-    return e ? e->preview : -1;
-}
+int cubeFacePreview(DrillScreen& s) { return s.entry().previewed(); }
 
 const UnitDefinition& cubeUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 5;
-        d.title = "立方体";
+        d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1, 2, 3};
         d.modeCaptions = {"平行の面", "垂直の面", "平行の辺", "垂直の辺"};
@@ -222,12 +182,8 @@ const UnitDefinition& cubeUnit() {
         d.hintLines = kHintLines;
         d.explanationLines = {};
         d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
-        d.entry = [](const UnitDefinition&) { return std::make_unique<CubeMarks>(cubeMarkSetup()); };
-        d.hooks.built = built;
-        d.hooks.begin = begin;
-        d.hooks.pointer = pointer;
-        d.hooks.hint = hint;
-        d.hooks.right = right;
+        d.hintCountsAsCheck = true;
+        d.entry = [](const UnitDefinition&) { return std::make_unique<CubeMarks>(); };
         d.generate = [](RandomSource& rng, int mode) { return cubeQuestion(rng, mode); };
         d.layout = cubeLayout;
         return d;

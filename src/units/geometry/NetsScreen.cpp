@@ -62,11 +62,6 @@ LayoutTable netsLayout(const UnitDefinition& u) {
     return t;
 }
 
-// The hint also counts as a check: a check after it adds no further hint.
-void hint(DrillScreen& s) {
-    if (!s.state().WrongFlag) s.state().CheckedFlag = true;
-}
-
 MarkSetup netsMarks() {
     MarkSetup m;
     MarkGroup squares;
@@ -86,7 +81,7 @@ const UnitDefinition& netsUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 4;
-        d.title = "展開図の平行・垂直";
+        d.title = unitTitle(d.form);
         d.modeButtons = 6;
         d.shownModes = {0, 1, 2, 3, 4, 5};
         d.modeCaptions = {"平行　レベル１", "平行　レベル２", "平行　レベル３",
@@ -108,7 +103,7 @@ const UnitDefinition& netsUnit() {
         d.explanationLines = {};
         d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
         d.entry = markEntry(netsMarks());
-        d.hooks.hint = hint;
+        d.hintCountsAsCheck = true;
         d.generate = [](RandomSource& rng, int mode) { return netsQuestion(rng, mode); };
         d.layout = netsLayout;
         return d;

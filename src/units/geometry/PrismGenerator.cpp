@@ -90,7 +90,8 @@ void counting(RandomSource& rng, Question& q) {
 
 Figure prismPanel() {
     Figure f;
-    f.fill(2400, 2500, 33080, 17300, 0x00606060);
+    // it ends where the answer panel begins (4800 twips down), so neither covers the other
+    f.fill(2400, 2500, 33080, 16200, 0x00606060);
     return f;
 }
 

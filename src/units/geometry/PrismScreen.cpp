@@ -76,7 +76,7 @@ const UnitDefinition& prismUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 6;
-        d.title = "角柱・円柱";
+        d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1};
         d.modeCaptions = {"名称", "面・頂点・辺"};
@@ -87,12 +87,16 @@ const UnitDefinition& prismUnit() {
         d.B = 25000;
         d.narrow = true;
         d.randomButton = "Command22(0)";
+        d.questionLines = {"Label3"}; // one line; no hint or explanation lines
+        d.hintLines = {};
+        d.explanationLines = {};
         d.gridCell = gridCellOf;
         d.entryStyle = EntryStyle::Decimal;
         d.compare = CompareStyle::Numeric;
         d.explanation = false;
         d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00FFFFFF, 0x00FFFFFF};
         d.unscored = [](int mode) { return mode == 0; };
+        d.keyButton = "Command3"; // Enter or Space uncovers a names card
         d.hooks.built = built;
         d.generate = [](RandomSource& rng, int mode) { return prismQuestion(rng, mode); };
         d.layout = prismLayout;

@@ -83,7 +83,7 @@ const UnitDefinition& volumeUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 3;
-        d.title = "体積";
+        d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1, 2, 3};
         d.modeCaptions = {"単位", "基本", "応用１", "応用２"};

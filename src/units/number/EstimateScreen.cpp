@@ -57,7 +57,7 @@ const UnitDefinition& estimateUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
         d.form = 19;
-        d.title = "商と積の見積もり";
+        d.title = unitTitle(d.form);
         d.modeButtons = 3;
         d.shownModes = {0, 1};
         d.modeCaptions = {"積の見積もり", "商の見積もり"};

@@ -97,7 +97,7 @@ LayoutTable mulDivLayout(const UnitDefinition& u) {
 UnitDefinition makeFractionMulDiv() {
     UnitDefinition d;
     d.form = 11;
-    d.title = "分数のかけ算・わり算";
+    d.title = unitTitle(d.form);
     d.modeButtons = 5;
     d.shownModes = {0, 1, 2, 3};
     d.modeCaptions = {"分数×分数", "分数×整数", "約分有かけ算", "わり算", ""};

@@ -64,7 +64,7 @@ LayoutTable fractionLayout(const UnitDefinition& u) {
 UnitDefinition makeFractionAddSub() {
     UnitDefinition d;
     d.form = 9;
-    d.title = "分数のたし算・ひき算";
+    d.title = unitTitle(d.form);
     d.modeButtons = 5;
     d.shownModes = {0, 1, 2, 3};
     d.modeCaptions = {"通分たし算", "通分ひき算", "約分", "通分＋約分", ""};

@@ -20,14 +20,11 @@ CellSetup multipleCells() {
 LayoutTable multipleLayout(const UnitDefinition& u) {
     LayoutTable t;
     cellkit::cellScreen(t, u);
-    // six grid columns are narrow: the longer captions are painted smaller
-    for (ControlSpec& c : t)
-        if (c.name.startsWith("Label1(")) c.fit();
     // the answer caption, tinted by the mode
     t << label("Label4(1)", 600, 1560, 9255, 495).pt(18).fg(multipleCaptionColour(0)).hidden();
     for (int i = 0; i < kMultipleCells; ++i)
         t << cellkit::cell(QString("Command4(%1)").arg(i), 2160 + 1080 * i, 2280, 852, 600);
-    kit::stack(t, u.hintLines, 600, {3360, 3720, 4080, 4440}, 9375, 375,
+    kit::stack(t, u.hintLines, 600, {3360, 3720, 4080, 4440}, 9375, 360,
                label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     cellkit::cellAnswerArea(t);
     return t;
@@ -36,7 +33,7 @@ LayoutTable multipleLayout(const UnitDefinition& u) {
 UnitDefinition makeMultiple() {
     UnitDefinition d;
     d.form = 7;
-    d.title = "倍数・約数";
+    d.title = unitTitle(d.form);
     d.modeButtons = kMultipleModes;
     d.shownModes = {0, 1, 2, 3, 4, 5};
     d.modeCaptions = {"倍数", "公倍数", "最小公倍数", "約数", "公約数", "最大公約数"};

@@ -26,6 +26,7 @@ const ArrowLine kArrows[16] = {
 CellSetup ratioCellSetup() {
     CellSetup c;
     c.cells = {"Command4(0)", "Command4(1)", "Command4(2)", "Command4(3)", "Command4(4)"};
+    c.hintShowsCells = true; // a hint shows cells of the diagram
     // modes 0, 2, 3: the check shows once both terms hold a value
     c.checkWhenFilled = {{0, 1}};
     c.cellsOf = [](DrillScreen& s) { return ratioCells(s.state().question, s.state().CurrentMode); };
@@ -47,7 +48,7 @@ LayoutTable ratioLayout(const UnitDefinition& u) {
     }
     for (int i = 1; i <= 2; ++i) t << label(QString("Label4(%1)").arg(i), 720, 960 + 360 * i, 9255, 375).pt(14.25).fg(0x00000000).hidden();
     // hint lines, under the diagram and the answer frame
-    kit::stack(t, u.hintLines, 600, {3360, 3720, 4080, 4440}, 9375, 375,
+    kit::stack(t, u.hintLines, 600, {3360, 3720, 4080, 4440}, 9375, 360,
                label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     // the arrows and the multiplier labels of the equal-ratio hint
     for (int i = 0; i < 16; ++i) {
@@ -69,16 +70,10 @@ LayoutTable ratioLayout(const UnitDefinition& u) {
     return t;
 }
 
-void ratioHint(DrillScreen& s) {
-    // the hint also counts as a check of the question
-    if (!s.state().WrongFlag) s.state().CheckedFlag = true;
-    cellHintEdits(s);
-}
-
 UnitDefinition makeRatio() {
-    UnitDefinition d = cellkit::cellUnit(10, "比", {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
+    UnitDefinition d = cellkit::cellUnit(10, {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
     d.entry = cellEntry(ratioCellSetup());
-    d.hooks.hint = ratioHint;
+    d.hintCountsAsCheck = true;
     d.generate = [](RandomSource& rng, int mode) { return ratioQuestion(rng, mode); };
     return d;
 }

@@ -72,7 +72,7 @@ LayoutTable reduceLayout(const UnitDefinition& u) {
 UnitDefinition makeReduce() {
     UnitDefinition d;
     d.form = 8;
-    d.title = "約分・通分・逆数";
+    d.title = unitTitle(d.form);
     d.modeButtons = kReduceModes;
     d.shownModes = {0, 1, 2};
     d.modeCaptions = {"約分", "通分", "逆数"};

@@ -34,8 +34,6 @@ const ValueTable& proportionTable() {
     return t;
 }
 
-CellEntryWidgets* cellsOf(DrillScreen& s) { return dynamic_cast<CellEntryWidgets*>(&s.entry()); }
-
 // The cells of a question: row 1 given and not clickable; row 2 answered in
 // modes 0 and 1 with one value given; in mode 2 both rows given, nothing
 // clickable, and the answer box takes the digits.
@@ -61,44 +59,13 @@ std::vector<CellSpec> cellsOfQuestion(DrillScreen& s) {
     return rules;
 }
 
-CellSetup proportionCells() {
-    CellSetup c;
-    c.cells = proportionTable().cells();
-    c.cells << "Label5";
-    c.cover = ""; // the digit keys show only while a cell takes digits
-    c.checkWhenFilled = {{8, 9, 10, 11, 12, 13, 14, 15}, {kProportionAnswer}};
-    c.cellsOf = cellsOfQuestion;
-    // retry brings the hint button back
-    ControlEdit hintButton;
-    hintButton.name = "Command15";
-    c.onRetry = {hintButton.show()};
-    c.chose = [](DrillScreen& s, CellEntryWidgets& w, int cell, bool taken) {
-        // mode 2: the table only shows values; a click changes nothing
-        if (taken || s.state().CurrentMode == 2 || w.cells().answered()) return;
-        if (cell >= 0 && cell < kRow2) {
-            // a row-1 cell: no target, the keys go away, row 2 back to rest
-            w.cells().release();
-            for (int i = kRow2; i < kProportionAnswer; ++i) w.cells().setColour(i, kCellRest);
-        }
-    };
-    return c;
+// Mode 2: every digit goes to the answer box, whatever was clicked.
+void begun(DrillScreen& s, CellEntryWidgets& w) {
+    if (s.state().CurrentMode == 2) w.cells().setFixedTarget(kProportionAnswer);
 }
 
-void begin(DrillScreen& s) {
-    CellEntryWidgets* w = cellsOf(s);
-    if (!w) return;
-    if (s.state().CurrentMode == 2) {
-        // every digit goes to the answer box, whatever was clicked
-        w->cells().setFixedTarget(kProportionAnswer);
-        w->sync(s);
-    }
-}
-
-void hint(DrillScreen& s) {
-    hintMarksChecked(s);
-    CellEntryWidgets* w = cellsOf(s);
-    if (!w) return;
-    CellEntry& e = w->cells();
+void hinted(DrillScreen& s, CellEntryWidgets& w) {
+    CellEntry& e = w.cells();
     const Question& q = s.state().question;
     auto y = [&](int column) { return q.expectedCells[size_t(kRow2 + column - 1)]; };
     switch (s.state().CurrentMode) {
@@ -121,7 +88,31 @@ void hint(DrillScreen& s) {
         break;
     default: break;
     }
-    w->sync(s);
+}
+
+CellSetup proportionCells() {
+    CellSetup c;
+    c.cells = proportionTable().cells();
+    c.cells << "Label5";
+    c.cover = ""; // the digit keys show only while a cell takes digits
+    c.checkWhenFilled = {{8, 9, 10, 11, 12, 13, 14, 15}, {kProportionAnswer}};
+    c.cellsOf = cellsOfQuestion;
+    c.begun = begun;
+    c.hinted = hinted;
+    // retry brings the hint button back
+    ControlEdit hintButton;
+    hintButton.name = "Command15";
+    c.onRetry = {hintButton.show()};
+    c.chose = [](DrillScreen& s, CellEntryWidgets& w, int cell, bool taken) {
+        // mode 2: the table only shows values; a click changes nothing
+        if (taken || s.state().CurrentMode == 2 || w.cells().answered()) return;
+        if (cell >= 0 && cell < kRow2) {
+            // a row-1 cell: no target, the keys go away, row 2 back to rest
+            w.cells().release();
+            for (int i = kRow2; i < kProportionAnswer; ++i) w.cells().setColour(i, kCellRest);
+        }
+    };
+    return c;
 }
 
 LayoutTable proportionLayout(const UnitDefinition& u) {
@@ -135,26 +126,25 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
     f.modeButtonW = 1620;
     valueTableScreen(t, u, f);
     kit::stack(t, u.questionLines, 720, {960, 1320, 1680, 2040}, 9375, 375,
-               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).fit().hidden());
+               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).hidden());
     kit::stack(t, u.hintLines, 600, {2640, 3000, 3360}, 9495, 375,
-               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).fit().hidden());
+               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     proportionTable().layout(t);
     cellkit::digitKeys(t, {1800, 2640, 3480}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(840, kKeyRows[0]));
-    t << kit::pictureButton(u.retryButton, 4560, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4560, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 6360, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 6360, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
-    t << label(u.answerBox, 4560, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
+    // the buttons keep clear of the panel's rounded lower right corner
+    t << kit::pictureButton(u.retryButton, 4440, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton("Command13", 4440, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton("Command1", 6120, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(u.hintButton, 6120, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
+    t << label(u.answerBox, 4440, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     return t;
 }
 
 UnitDefinition makeProportion() {
-    UnitDefinition d = valueTableUnit(17, "比例", {"比例の表", "比例の考え方", "比例？"});
+    UnitDefinition d = valueTableUnit(17, {"比例の表", "比例の考え方", "比例？"});
     d.gridCaptions = {"表", "考え方", "比例？"};
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)"};
     d.entry = cellEntry(proportionCells());
-    d.hooks.begin = begin;
-    d.hooks.hint = hint;
     d.generate = [](RandomSource& rng, int mode) { return proportionQuestion(rng, mode); };
     d.layout = proportionLayout;
     return d;

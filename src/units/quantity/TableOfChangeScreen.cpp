@@ -28,7 +28,7 @@ const ValueTable& changeTable() {
         l.labelTops = {4080, 4680, 5280, 5880};
         l.labelH = 255;
         l.labelPt = 12;
-        l.backdrops = {{"Shape2", QRect(480, 3840, 9495, 615), 0, 0}, {"Shape3", QRect(480, 4440, 9495, 1935), 1, 3}};
+        l.backdrops = {{"Shape2", QRect(480, 3840, 9495, 615), 0, 0}, {"Shape3", QRect(480, 4455, 9495, 1905), 1, 3}};
         return l;
     }());
     return t;
@@ -68,7 +68,6 @@ void begin(DrillScreen& s) {
 }
 
 void hint(DrillScreen& s) {
-    hintMarksChecked(s);
     const ValueTable& t = changeTable();
     const Question& q = s.state().question;
     if (s.state().CurrentMode == 0) {
@@ -104,23 +103,24 @@ LayoutTable changeLayout(const UnitDefinition& u) {
     f.modeButtonW = 2520;
     valueTableScreen(t, u, f);
     kit::stack(t, u.questionLines.mid(0, 4), 600, {960, 1320, 1680, 2040}, 9372, 372,
-               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).fit().hidden());
+               label("", 0, 0, 0, 0).pt(14.25).fg(0x00000000).hidden());
     kit::stack(t, u.hintLines, 480, {2520, 2880, 3240}, 9495, 375,
-               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).fit().hidden());
+               label("", 0, 0, 0, 0).pt(15.75).fg(0x00C0C0C0).bg(0x00707040).hidden());
     changeTable().layout(t);
     cellkit::digitKeys(t, {1680, 2520, 3360}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(720, kKeyRows[0]));
-    t << kit::pictureButton(u.retryButton, 4440, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4440, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 6240, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 6240, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
+    // the buttons keep clear of the panel's rounded lower right corner
+    t << kit::pictureButton(u.retryButton, 4290, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
+    t << kit::pictureButton("Command13", 4290, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << kit::pictureButton("Command1", 6000, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
+    t << kit::pictureButton(u.hintButton, 6000, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
     // the answer frame with its caption, the answer box inside it
-    t << label("Label4(4)", 4440, kKeyRows[1], 3375, 615).pt(22.5).boxed().bg(0x00C0C000).fg(0).hidden();
-    t << label(u.answerBox, 5520, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
+    t << label("Label4(4)", 4290, kKeyRows[1], 3375, 615).pt(22.5).boxed().bg(0x00C0C000).fg(0).hidden();
+    t << label(u.answerBox, 5370, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     return t;
 }
 
 UnitDefinition makeTableOfChange() {
-    UnitDefinition d = valueTableUnit(16, "変わり方の表", {"表作り", "変わり方のきまり　１", "変わり方のきまり　２"});
+    UnitDefinition d = valueTableUnit(16, {"表作り", "変わり方のきまり　１", "変わり方のきまり　２"});
     d.gridCaptions = {"表作り", "１", "２"};
     d.randomLo = 1; // random mode never draws "表作り"
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)", "Label4(4)"};

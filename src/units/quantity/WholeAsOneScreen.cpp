@@ -25,15 +25,16 @@ LayoutTable wholeLayout(const UnitDefinition& u) {
     cellkit::cellScreen(t, u);
     // three question lines in a taller strip
     for (ControlSpec& c : t) {
-        if (c.name == u.questionFrame) c.height = 1275;
+        if (c.name == u.questionFrame) c.height = 1200;
         if (c.name == "Label4(0)") c.fontPt = 12;
     }
     for (int i = 1; i <= 2; ++i)
         t << label(QString("Label4(%1)").arg(i), 720, 960 + 360 * i, 9255, 375).pt(12).fg(0x00000000).hidden();
     // hint lines: one over the calculation, three under it
     const ControlSpec hintLook = label("", 0, 0, 0, 0).pt(14.25).fg(0x00C0C0C0).bg(0x00707040).hidden();
-    kit::stack(t, {"Label5(0)"}, 4440, {2040}, 5535, 375, hintLook);
-    kit::stack(t, {"Label5(1)", "Label5(2)", "Label5(3)"}, 600, {3720, 4080, 4440}, 9375, 375, hintLook);
+    // (under the question strip and over the answer panel, touching neither)
+    kit::stack(t, {"Label5(0)"}, 4440, {2040}, 5535, 360, hintLook);
+    kit::stack(t, {"Label5(1)", "Label5(2)", "Label5(3)"}, 600, {3720, 4080, 4440}, 9375, 360, hintLook);
     // the hint calculation: 1 － 1/K × L, d-n/d ÷ 1/W, 1/A ＋ 1/B
     auto calc = [&](int i, int left, int top, int w) {
         t << label(QString("Label2(%1)").arg(i), left, top, w, 540).pt(26.25).fg(kPale).centred().hidden();
@@ -60,15 +61,10 @@ LayoutTable wholeLayout(const UnitDefinition& u) {
     return t;
 }
 
-void wholeHint(DrillScreen& s) {
-    // the hint also counts as a check of the question
-    if (!s.state().WrongFlag) s.state().CheckedFlag = true;
-}
-
 UnitDefinition makeWholeAsOne() {
-    UnitDefinition d = cellkit::cellUnit(14, "全体を１と考える", {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
+    UnitDefinition d = cellkit::cellUnit(14, {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
     d.entry = cellEntry(wholeCellSetup());
-    d.hooks.hint = wholeHint;
+    d.hintCountsAsCheck = true;
     d.generate = [](RandomSource& rng, int mode) { return wholeAsOneQuestion(rng, mode); };
     return d;
 }

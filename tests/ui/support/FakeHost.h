@@ -18,6 +18,7 @@ public:
     std::map<int, kap::UnitStats> stats; // counts of forms outside the catalogue
     std::map<int, kap::DrillState> drillStates;
     kap::ScriptedRandom random;
+    kap::RandomSource* randomSource = &random; // another source for many draws
     double factor = 1.0;
     int soundOpens = 0;
     std::vector<int> chimes;  // n of every chime(n), in order
@@ -31,7 +32,7 @@ public:
         return stats.try_emplace(form, kap::UnitStats(10)).first->second;
     }
     kap::DrillState& drillState(int form) override { return drillStates[form]; }
-    kap::RandomSource& rng() override { return random; }
+    kap::RandomSource& rng() override { return *randomSource; }
     void openSound() override { ++soundOpens; }
     void playChime(int n) override { chimes.push_back(n); }
     QString pictureDir() const override {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 
 namespace kaptest {
@@ -13,6 +14,7 @@ std::filesystem::path TestApp::assetDir() {
 }
 
 TestApp::TestApp() {
+    kap::DrillScreen::forgetUnknownNames();
     kap::Workdir wd{std::filesystem::path(dir.path().toStdString())};
     kap::prepareWorkdir(wd, assetDir());
     auto r = std::make_unique<kap::ScriptedRandom>();
@@ -27,6 +29,19 @@ TestApp::TestApp() {
         return answerYes;
     };
     app->quit = [this] { ++quits; };
+    // every screen at its layout's own size, whatever the offscreen screen's
+    // size (tests of fitting a small screen set an area)
+    app->availableArea = nullptr;
+}
+
+TestApp::~TestApp() {
+    app.reset(); // the screens go first: their last steps are checked too
+    const QStringList unknown = kap::DrillScreen::unknownNames();
+    kap::DrillScreen::forgetUnknownNames();
+    if (unknown.isEmpty()) return;
+    const QByteArray text = "control names the screens do not have: " + unknown.join(", ").toUtf8();
+    if (QTest::currentTestFunction()) QTest::qFail(text.constData(), __FILE__, __LINE__);
+    else qFatal("%s", text.constData());
 }
 
 kap::Workdir TestApp::workdir() const { return kap::Workdir{std::filesystem::path(dir.path().toStdString())}; }

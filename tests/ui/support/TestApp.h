@@ -2,7 +2,8 @@
 // A program instance for screen tests: a temporary working folder seeded
 // with the built pictures and texts, scripted random draws, a recording
 // MIDI output without note length, and message boxes that are recorded
-// instead of shown.
+// instead of shown. Every control name a unit screen is asked for must be
+// one of its controls.
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,6 +25,9 @@ struct TestApp {
     int quits = 0;
 
     TestApp();
+    // Fails the running test when a unit screen was asked for a control it
+    // does not have (a misspelt name in a unit's generator, entry or hooks).
+    ~TestApp();
     kap::Workdir workdir() const;
     static std::filesystem::path assetDir();
     QWidget* current() const { return app->current(); }

@@ -1,0 +1,24 @@
+#include "class/ClassCatalogue.h"
+
+#include "app/App.h"
+#include "core/AppState.h"
+#include "drill/UnitDefinition.h"
+
+namespace kap {
+
+std::vector<ClassUnit> classUnits() {
+    std::vector<ClassUnit> units;
+    for (const UnitInfo& info : kUnits) {
+        const UnitDefinition* d = App::unit(info.form);
+        if (!d) continue;
+        ClassUnit u;
+        u.form = info.form;
+        u.title = d->title.toStdString();
+        for (int mode = 0; mode < info.storedSlots; ++mode)
+            if (d->gridColumnShown(mode)) u.modes.push_back({mode + 1, d->gridCaption(mode).toStdString()});
+        units.push_back(std::move(u));
+    }
+    return units;
+}
+
+} // namespace kap

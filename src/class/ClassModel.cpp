@@ -1,0 +1,105 @@
+#include "class/ClassModel.h"
+
+#include <algorithm>
+
+namespace kap {
+
+QColor shareColour(const ClassCount& c) {
+    if (c.attempts <= 0) return QColor(255, 255, 255);
+    const int share = sharePercent(c);
+    const QColor full = QColor::fromHsv(share * 120 / 100, 150, 255);
+    const double weight = 0.2 + 0.8 * std::min(c.attempts, 20) / 20.0;
+    auto mix = [weight](int v) { return int(255 + (v - 255) * weight + 0.5); };
+    return QColor(mix(full.red()), mix(full.green()), mix(full.blue()));
+}
+
+QString countText(const ClassCount& c) {
+    if (c.attempts <= 0) return QString();
+    return QString("%1% %2問").arg(sharePercent(c)).arg(c.attempts);
+}
+
+ClassModel::ClassModel(std::shared_ptr<const ClassTable> table, int unit, QObject* parent)
+    : QAbstractTableModel(parent), table_(std::move(table)), unit_(unit) {}
+
+int ClassModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(table_->rows.size());
+}
+
+int ClassModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    const int middle = unit_ < 0 ? int(table_->units.size()) : int(table_->units[size_t(unit_)].modes.size());
+    return 2 + middle + 1;
+}
+
+int ClassModel::unitOfColumn(int column) const {
+    if (unit_ >= 0) return -1;
+    const int u = column - 2;
+    return u >= 0 && u < int(table_->units.size()) ? u : -1;
+}
+
+const ClassCount* ClassModel::countAt(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 2 || column >= columnCount()) return nullptr;
+    const ClassRow& r = table_->rows[size_t(row)];
+    if (!r.readable) return nullptr;
+    const int i = column - 2;
+    if (unit_ < 0) return i < int(r.units.size()) ? &r.units[size_t(i)] : &r.total;
+    const auto& modes = r.modes[size_t(unit_)];
+    return i < int(modes.size()) ? &modes[size_t(i)] : &r.units[size_t(unit_)];
+}
+
+QString ClassModel::heading(int column) const {
+    if (column == 0) return "番号";
+    if (column == 1) return "名前";
+    if (column == columnCount() - 1) return "合計";
+    const ClassUnit& u = table_->units[size_t(unit_ < 0 ? column - 2 : unit_)];
+    if (unit_ < 0) return QString::fromStdString(u.title);
+    return QString::fromStdString(u.modes[size_t(column - 2)].caption);
+}
+
+QVariant ClassModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = index.row(), col = index.column();
+    const ClassRow& r = table_->rows[size_t(row)];
+    const ClassCount* c = countAt(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        if (col == 0) return QString::fromStdString(r.number);
+        if (col == 1) return QString::fromStdString(r.readable ? r.name : std::string(kUnreadable));
+        return c ? countText(*c) : QString();
+    case Qt::BackgroundRole:
+        if (col >= 2) return c ? shareColour(*c) : QColor(255, 255, 255);
+        return {};
+    case Qt::TextAlignmentRole:
+        return col >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+        if (c && c->attempts > 0)
+            return QString("%1　%2問中%3問が一回で正解").arg(heading(col)).arg(c->attempts).arg(c->corrects);
+        return {};
+    case SortRole:
+        if (col == 0) return row; // the rows come in number order
+        if (col == 1) return QString::fromStdString(r.readable ? r.name : std::string());
+        if (!c || c->attempts <= 0) return qlonglong(-1);
+        return qlonglong(sharePercent(*c)) * 100000 + c->attempts;
+    default:
+        return {};
+    }
+}
+
+QVariant ClassModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) {
+        // long unit titles on two lines, at their "・" or in the middle
+        QString h = heading(section);
+        if (h.size() > 5) {
+            const int dot = h.indexOf("・");
+            const int at = dot > 0 && dot < h.size() - 1 ? dot + 1 : (h.size() + 1) / 2;
+            h.insert(at, '\n');
+        }
+        return h;
+    }
+    if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) return heading(section);
+    return {};
+}
+
+} // namespace kap

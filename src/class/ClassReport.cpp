@@ -1,0 +1,57 @@
+#include "class/ClassReport.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include <QDateTime>
+#include <QGuiApplication>
+
+#include "class/ClassCatalogue.h"
+#include "class/ClassPrint.h"
+#include "drill/Layout.h"
+#include "core/AtomicFile.h"
+#include "core/ClassTable.h"
+#include "core/Workdir.h"
+
+namespace kap {
+
+namespace {
+
+bool writeOut(const std::filesystem::path& output, const std::string& bytes) {
+    if (output.empty()) {
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        return std::fflush(stdout) == 0 && ok;
+    }
+    return writeFileAtomically(output, bytes);
+}
+
+} // namespace
+
+int runClassReport(const Options& o, const std::filesystem::path& workdir, int argc, char** argv) {
+    const Workdir wd{workdir};
+    std::error_code ec;
+    if (!std::filesystem::is_directory(wd.syo6a(), ec)) {
+        std::cerr << "kaperon6: no pupil records in " << wd.syo6a() << "\n";
+        return 1;
+    }
+    const ClassTable table = readClassTable(wd, classUnits());
+    std::string bytes;
+    if (o.report == Options::Report::Csv) {
+        bytes = classCsv(table);
+    } else {
+        // fonts and painting, without any window or display
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication qapp(argc, argv);
+        registerFontSubstitutions();
+        bytes = classPdf(table, QString::fromStdString(workdir.string()), QDateTime::currentDateTime()).toStdString();
+    }
+    if (!writeOut(o.output, bytes)) {
+        std::cerr << "kaperon6: cannot write " << (o.output.empty() ? "the report" : o.output.string()) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace kap

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+
+#include "core/Options.h"
+
+namespace kap {
+
+// kaperon6 --report csv|pdf: reads every record of the working folder's
+// syo6a and writes the class table to o.output, or to standard output when
+// none is given, without a window and without changing anything in the
+// folder. 0 when written; 1 (with a line on standard error) when the folder
+// has no syo6a or the output cannot be written.
+int runClassReport(const Options& o, const std::filesystem::path& workdir, int argc, char** argv);
+
+} // namespace kap

@@ -1,0 +1,295 @@
+#include "class/ClassScreen.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/App.h"
+#include "class/ClassCatalogue.h"
+#include "class/ClassModel.h"
+#include "class/ClassPrint.h"
+#include "class/PupilChart.h"
+#include "core/AtomicFile.h"
+#include "drill/Layout.h"
+
+namespace kap {
+
+namespace {
+
+constexpr Colour kFace = 0x00C8D0D4; // the records screen's colour
+
+QFont gothic(double pt, double f, bool bold = false) {
+    QFont font(kGothic);
+    font.setPixelSize(pointsToPx(pt, f));
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, double f) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(text);
+    b->setFont(gothic(10.5, f, true));
+    b->setFixedSize(twipsToPx(1572, f), twipsToPx(480, f));
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, double pt, double f, bool bold) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFont(gothic(pt, f, bold));
+    return l;
+}
+
+QTableView* tableView(QWidget* parent, const char* name, double f) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setFont(gothic(10.5, f));
+    v->horizontalHeader()->setFont(gothic(9, f, true));
+    v->verticalHeader()->hide();
+    // one row height and fixed widths: a thousand rows scroll without
+    // measuring any of them
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(pointsToPx(10.5, f) + 8);
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->horizontalHeader()->setSectionsClickable(true);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setWordWrap(false);
+    v->setSortingEnabled(true);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    return v;
+}
+
+} // namespace
+
+ClassScreen::ClassScreen(App& app)
+    : QWidget(nullptr), app_(app), f_(app.layoutFactor()),
+      table_(std::make_shared<const ClassTable>(readClassTable(app.workdir(), classUnits()))) {
+    setObjectName("ClassScreen");
+    setWindowTitle(QString::fromUtf8(kAppTitle) + "　クラスの成績");
+    setFixedSize(twipsToPx(kFormClientTwipsW, f_), twipsToPx(kFormClientTwipsH, f_));
+    setFont(gothic(9, f_));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(kFace));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    chooseCsvFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, "CSVで保存", suggested, "CSV (*.csv)");
+    };
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle("印刷");
+        return dialog.exec() == QDialog::Accepted;
+    };
+    build();
+}
+
+ClassScreen::~ClassScreen() = default;
+
+void ClassScreen::build() {
+    auto* top = new QVBoxLayout(this);
+    const int m = twipsToPx(120, f_);
+    top->setContentsMargins(m, m, m, m);
+    top->setSpacing(m / 2);
+
+    auto* bar = new QHBoxLayout;
+    QLabel* title = label(this, "Title", 14, f_, true);
+    title->setText("クラスの成績");
+    title->setAccessibleName(title->text());
+    bar->addWidget(title);
+    bar->addStretch(1);
+    QPushButton* csv = button(this, "SaveCsv", "CSVで保存", f_);
+    QPushButton* prt = button(this, "Print", "印刷", f_);
+    QPushButton* back = button(this, "Back", "戻る", f_);
+    bar->addWidget(csv);
+    bar->addWidget(prt);
+    bar->addWidget(back);
+    top->addLayout(bar);
+    connect(csv, &QPushButton::clicked, this, &ClassScreen::saveCsv);
+    connect(prt, &QPushButton::clicked, this, &ClassScreen::print);
+    connect(back, &QPushButton::clicked, this, &ClassScreen::back);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName("Pages");
+    pages_->addWidget(buildTablePage());
+    pages_->addWidget(buildPupilPage());
+    pages_->addWidget(buildUnitPage());
+    top->addWidget(pages_, 1);
+
+    hint_ = label(this, "Hint", 9, f_, false);
+    hint_->setText("名前をクリックでその人のグラフ、見出しのクリックで並べかえ、単元の見出しをダブルクリックで"
+                   "単元ごとの成績。\n色：赤は正答率が低く、緑は高い。問題数が少ないほど薄い色。");
+    hint_->setAccessibleName(hint_->text());
+    top->addWidget(hint_);
+}
+
+QWidget* ClassScreen::buildTablePage() {
+    classModel_ = new ClassModel(table_, -1, this);
+    classProxy_ = new QSortFilterProxyModel(this);
+    classProxy_->setSourceModel(classModel_);
+    classProxy_->setSortRole(ClassModel::SortRole);
+    classProxy_->setSortLocaleAware(true);
+    classView_ = tableView(this, "ClassTable", f_);
+    classView_->setModel(classProxy_);
+    classView_->sortByColumn(0, Qt::AscendingOrder);
+    fitColumns(classView_);
+    auto open = [this](const QModelIndex& i) {
+        if (i.isValid()) showPupil(classProxy_->mapToSource(i).row());
+    };
+    connect(classView_, &QTableView::clicked, this, open);
+    connect(classView_, &QTableView::activated, this, open);
+    connect(classView_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int column) {
+        const int u = classModel_->unitOfColumn(column);
+        if (u >= 0) showUnit(u);
+    });
+    return classView_;
+}
+
+QWidget* ClassScreen::buildPupilPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("PupilPage");
+    pupilBox_ = new QVBoxLayout(page);
+    pupilBox_->setContentsMargins(0, 0, 0, 0);
+    pupilTitle_ = label(page, "PupilTitle", 12, f_, true);
+    pupilBox_->addWidget(pupilTitle_);
+    return page;
+}
+
+QWidget* ClassScreen::buildUnitPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("UnitPage");
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    unitTitle_ = label(page, "UnitTitle", 12, f_, true);
+    box->addWidget(unitTitle_);
+    unitProxy_ = new QSortFilterProxyModel(this);
+    unitProxy_->setSortRole(ClassModel::SortRole);
+    unitProxy_->setSortLocaleAware(true);
+    unitView_ = tableView(page, "UnitTable", f_);
+    box->addWidget(unitView_, 1);
+    return page;
+}
+
+void ClassScreen::fitColumns(QTableView* view) {
+    const QFontMetrics cell(view->font());
+    const QFontMetrics head(view->horizontalHeader()->font());
+    const auto* model = qobject_cast<const ClassModel*>(
+        static_cast<QSortFilterProxyModel*>(view->model())->sourceModel());
+    int nameWidth = cell.horizontalAdvance("ああああああ");
+    for (const ClassRow& r : model->table().rows)
+        nameWidth = std::max(nameWidth, cell.horizontalAdvance(QString::fromStdString(r.name)));
+    nameWidth = std::min(nameWidth, cell.horizontalAdvance("あ") * 10);
+    const int pad = 12;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int w = 0;
+        for (const QString& line : model->headerData(c, Qt::Horizontal).toString().split('\n'))
+            w = std::max(w, head.horizontalAdvance(line));
+        if (c == 0) w = std::max(w, cell.horizontalAdvance("00000"));
+        else if (c == 1) w = std::max(w, nameWidth);
+        else w = std::max(w, cell.horizontalAdvance("100% 9999問"));
+        view->setColumnWidth(c, w + pad);
+    }
+}
+
+int ClassScreen::page() const { return pages_->currentIndex(); }
+
+void ClassScreen::back() {
+    if (page() != TablePage) {
+        pages_->setCurrentIndex(TablePage);
+        return;
+    }
+    app_.showRecords();
+}
+
+void ClassScreen::showPupil(int row) {
+    if (row < 0 || row >= int(table_->rows.size())) return;
+    const ClassRow& r = table_->rows[size_t(row)];
+    if (!r.readable) return;
+    pupilRow_ = row;
+    pupilTitle_->setText(QString("%1　%2　　合計 %3").arg(QString::fromStdString(r.number), QString::fromStdString(r.name),
+                                                       r.total.attempts > 0 ? countText(r.total) : QString("0問")));
+    pupilTitle_->setAccessibleName(pupilTitle_->text());
+    delete pupilChart_;
+    pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
+    pupilBox_->addWidget(pupilChart_, 1);
+    pages_->setCurrentIndex(PupilPage);
+}
+
+void ClassScreen::showUnit(int unit) {
+    if (unit < 0 || unit >= int(table_->units.size())) return;
+    unit_ = unit;
+    auto* old = unitModel_;
+    unitModel_ = new ClassModel(table_, unit, this);
+    unitProxy_->setSourceModel(unitModel_);
+    delete old;
+    unitView_->setModel(unitProxy_);
+    unitView_->sortByColumn(0, Qt::AscendingOrder);
+    fitColumns(unitView_);
+    unitTitle_->setText(QString::fromStdString(table_->units[size_t(unit)].title));
+    unitTitle_->setAccessibleName(unitTitle_->text());
+    pages_->setCurrentIndex(UnitPage);
+}
+
+void ClassScreen::saveCsv() {
+    const QString suggested = QDir::home().filePath("クラスの成績.csv");
+    const QString file = chooseCsvFile ? chooseCsvFile(suggested) : QString();
+    if (file.isEmpty()) return;
+    if (!writeFileAtomically(std::filesystem::path(file.toStdString()), classCsv(*table_)))
+        inform("CSVファイルを保存できませんでした。\n" + file);
+}
+
+void ClassScreen::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("クラスの成績");
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    if (!choosePrinter || !choosePrinter(printer)) return;
+    // what the screen shows: the table in its order, the pupil's page or
+    // the unit's table
+    ClassPrintJob job;
+    job.folder = QString::fromStdString(app_.workdir().root.string());
+    job.when = QDateTime::currentDateTime();
+    auto inOrder = [&job](const QSortFilterProxyModel* proxy) {
+        for (int r = 0; r < proxy->rowCount(); ++r) job.order.push_back(proxy->mapToSource(proxy->index(r, 0)).row());
+    };
+    if (page() == PupilPage) {
+        job.pupils.push_back(pupilRow_);
+    } else if (page() == UnitPage && unitModel_) {
+        job.table = unitModel_;
+        inOrder(unitProxy_);
+    } else {
+        job.table = classModel_;
+        inOrder(classProxy_);
+    }
+    paintClassPages(printer, *table_, job);
+}
+
+void ClassScreen::inform(const QString& text) {
+    if (app_.inform) app_.inform(this, QString::fromUtf8(kAppTitle), text);
+}
+
+void ClassScreen::closeEvent(QCloseEvent* e) {
+    // closing the window by its frame goes back like "戻る" from the table
+    e->ignore();
+    pages_->setCurrentIndex(TablePage);
+    back();
+}
+
+} // namespace kap

@@ -1,0 +1,85 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/ClassTable.h"
+
+class QLabel;
+class QPrinter;
+class QSortFilterProxyModel;
+class QStackedWidget;
+class QTableView;
+class QVBoxLayout;
+
+namespace kap {
+class App;
+class ClassModel;
+
+// The teacher's view of the whole class ("クラスの成績", opened from the
+// records screen): every record of syo6a in one table, a unit per column,
+// coloured by the share right at the first try, sorted by a click on any
+// heading. A pupil's row opens that pupil's page (units and modes as bars),
+// a double click on a unit's heading every pupil's modes of that unit.
+// "CSVで保存" and "印刷" save and print what the table holds; "戻る" goes
+// back from a page to the table and from the table to the records screen.
+// The records are read once when the screen opens; nothing is written and
+// no record's lock is taken.
+class ClassScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { TablePage = 0, PupilPage = 1, UnitPage = 2 };
+
+    explicit ClassScreen(App& app);
+    ~ClassScreen() override;
+
+    const ClassTable& table() const { return *table_; }
+    QTableView* classView() const { return classView_; }
+    QTableView* unitView() const { return unitView_; }
+    QSortFilterProxyModel* classProxy() const { return classProxy_; }
+    int page() const;
+    int pupilRow() const { return pupilRow_; } // row of the table, -1 none
+    int shownUnit() const { return unit_; }
+
+    void back();                   // "戻る"
+    void saveCsv();                // "CSVで保存"
+    void print();                  // "印刷"
+    void showPupil(int row);       // a row of the table (in record order)
+    void showUnit(int unit);       // a unit of the catalogue
+
+    // Where the CSV goes (empty: not saved) and the printer set up for a
+    // print (false: not printed); dialogs unless tests replace them.
+    std::function<QString(const QString& suggested)> chooseCsvFile;
+    std::function<bool(QPrinter& printer)> choosePrinter;
+
+protected:
+    void closeEvent(class QCloseEvent* e) override;
+
+private:
+    void build();
+    QWidget* buildTablePage();
+    QWidget* buildPupilPage();
+    QWidget* buildUnitPage();
+    void fitColumns(QTableView* view);
+    void inform(const QString& text);
+
+    App& app_;
+    double f_;
+    std::shared_ptr<const ClassTable> table_;
+    ClassModel* classModel_ = nullptr;
+    QSortFilterProxyModel* classProxy_ = nullptr;
+    ClassModel* unitModel_ = nullptr;
+    QSortFilterProxyModel* unitProxy_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QTableView* classView_ = nullptr;
+    QTableView* unitView_ = nullptr;
+    QLabel* pupilTitle_ = nullptr;
+    QLabel* unitTitle_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QVBoxLayout* pupilBox_ = nullptr;
+    QWidget* pupilChart_ = nullptr;
+    int pupilRow_ = -1;
+    int unit_ = -1;
+};
+
+} // namespace kap
