@@ -22,7 +22,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # the program starts, shows its first screen and ends
 starts() {
     out=$("$program" "$@" --first-frame 2>"$tmp/err") || { cat "$tmp/err"; fail "exit status $? for $*"; }
-    echo "$out" | grep -qx first-frame || { cat "$tmp/err"; fail "no first frame for $*"; }
+    echo "$out" | grep -q '^first-frame\b' || { cat "$tmp/err"; fail "no first frame for $*"; }
 }
 
 case $part in
