@@ -19,7 +19,7 @@ void CellEntry::setup(const std::vector<CellSpec>& rules) {
     chosen_ = -1;
     checked_ = false;
     answered_ = false;
-    naosi();
+    emptyEveryCell();
     covered_ = fixedTarget_ < 0;
 }
 
@@ -78,7 +78,7 @@ bool CellEntry::type(int d) {
     return true;
 }
 
-void CellEntry::naosi() {
+void CellEntry::emptyEveryCell() {
     for (Cell& c : cells_) emptyCell(c);
     digitCount_ = 0;
     for (int& d : digits_) d = 0;
@@ -86,7 +86,7 @@ void CellEntry::naosi() {
 
 bool CellEntry::retry() {
     if (answered_) return false;
-    naosi();
+    emptyEveryCell();
     if (fixedTarget_ < 0) {
         chosen_ = -1;
         covered_ = true;

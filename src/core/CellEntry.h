@@ -18,7 +18,7 @@ namespace kap {
 //     (-1 = empty; values 0..999), and per cell whether it
 //       - takes part in the check (otherwise the check copies the expected
 //         value into it, so it always agrees),
-//       - is given (pre-filled: shows its expected value, restored by naosi),
+//       - is given (pre-filled: shows its expected value, restored by emptyEveryCell),
 //       - is selectable (a click on it chooses it),
 //       - is shown,
 //       - is painted after a check (always, only when it holds a value, never),
@@ -98,7 +98,7 @@ public:
     // n cells, each expecting empty, taking part, shown, at rest.
     void resize(int count);
     // A new question: the cells take the rules (their count too), then
-    // everything is emptied (naosi), no cell is chosen, the keys are covered
+    // everything is emptied (emptyEveryCell), no cell is chosen, the keys are covered
     // and the answered lock is released.
     void setup(const std::vector<CellSpec>& rules);
     // The same with every cell a default description expecting the given value.
@@ -126,13 +126,13 @@ public:
     // (leading zeros vanish); a fourth digit changes nothing. Ignored without
     // a target, while covered, and after a right answer.
     bool type(int d);
-    // Retry: naosi, digit count 0, keys covered (a fixed target keeps them).
+    // Retry: emptyEveryCell, digit count 0, keys covered (a fixed target keeps them).
     // Ignored after a right answer.
     bool retry();
     // Empty every cell: value -1, blank, rest colour, digits cleared; given
     // cells show their expected values again. The chosen cell stays (a
     // fixed target keeps receiving digits).
-    void naosi();
+    void emptyEveryCell();
     // The check: the cells that take no part take their expected values,
     // the keys are covered (not with a fixed target unless right), the digit
     // count returns to 0, and each painted cell takes the checked colour, or

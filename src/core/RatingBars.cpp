@@ -27,7 +27,7 @@ Colour rampColour(Ramp ramp, int k) {
     return 0;
 }
 
-BarsPicture wari(const DrillState& s, const UnitStats& stats, int modeButtons, bool narrow) {
+BarsPicture ratingBars(const DrillState& s, const UnitStats& stats, int modeButtons, bool narrow) {
     BarsPicture p;
     const double fx = narrow ? 1.14 : 1.0;
     const long t = long(s.VisitFirstTry) + s.VisitAfterWrong + s.VisitHints;

@@ -25,6 +25,6 @@ double barShade(int k); // s(k)
 
 // The two rating bars: "今回" (this visit) and "総合" (all recorded work).
 // narrow: the screens whose horizontal unit is smaller (x times 1.14).
-BarsPicture wari(const DrillState& s, const UnitStats& stats, int modeButtons, bool narrow);
+BarsPicture ratingBars(const DrillState& s, const UnitStats& stats, int modeButtons, bool narrow);
 
 } // namespace kap

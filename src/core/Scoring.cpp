@@ -90,7 +90,7 @@ void attemptCount(DrillState& s, UnitStats& stats) {
     if (slot >= 1 && slot <= stats.slots()) bump(stats.Attempts[slot]);
 }
 
-std::vector<GridColumn> seiseki(DrillState& s, const UnitStats& stats, int modeButtons) {
+std::vector<GridColumn> scoreColumns(DrillState& s, const UnitStats& stats, int modeButtons) {
     if (int(s.percentages.size()) < modeButtons) s.percentages.resize(modeButtons);
     std::vector<GridColumn> cols;
     for (int i = 1; i <= modeButtons; ++i) {

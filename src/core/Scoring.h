@@ -57,9 +57,9 @@ void beginQuestion(DrillState& s, RandomSource& rng, int randomLo, int randomHi,
 // the first check.
 void takeHint(DrillState& s);
 
-// Correct count at the end of seikai.
+// Correct count, the last step of marking a right answer.
 void correctCount(DrillState& s, UnitStats& stats);
-// Attempt count of msuu (after the chime). Counts only the first time the
+// Attempt count, after the chime of a right answer. Counts only the first time the
 // question reaches the correct path.
 void attemptCount(DrillState& s, UnitStats& stats);
 
@@ -67,6 +67,6 @@ void attemptCount(DrillState& s, UnitStats& stats);
 struct GridColumn {
     std::string attempts, corrects, percent;
 };
-std::vector<GridColumn> seiseki(DrillState& s, const UnitStats& stats, int modeButtons);
+std::vector<GridColumn> scoreColumns(DrillState& s, const UnitStats& stats, int modeButtons);
 
 } // namespace kap

@@ -8,11 +8,10 @@ ControlSpec cell(const QString& name, int left, int top, int w, int h, double pt
     return button(name, left, top, w, h).pt(pt).bolded().bg(0x00C0C0C0).fg(0x00000000).hidden();
 }
 
-void fractionCells(LayoutTable& t, const QString& num, const QString& den, const QString& bar, int left, int numTop,
-                   int denTop, int barX1, int barX2, int barY, int w, int h, double pt, Colour barColour) {
-    t << cell(num, left, numTop, w, h, pt);
-    t << cell(den, left, denTop, w, h, pt);
-    t << lineControl(bar, barX1, barY, barX2, barY).fg(barColour).thick(3).hidden();
+void fractionCells(LayoutTable& t, const FractionCells& f) {
+    t << cell(f.numerator, f.left, f.numeratorTop, f.width, f.height, f.pt);
+    t << cell(f.denominator, f.left, f.denominatorTop, f.width, f.height, f.pt);
+    t << lineControl(f.bar, f.barLeft, f.barY, f.barRight, f.barY).fg(f.barColour).thick(3).hidden();
 }
 
 void digitKeys(LayoutTable& t, const std::vector<int>& columns, const std::vector<int>& rows, QPoint zero,

@@ -15,11 +15,22 @@ namespace kap::cellkit {
 ControlSpec cell(const QString& name, int left, int top, int w = 852, int h = 492, double pt = 25.5);
 
 // A fraction of two cells over each other with the bar between them:
-// numerator at (left, numTop), denominator at (left, denTop), the bar a
-// line from barX1 to barX2 at barY, width 3. Cells and bar hidden.
-void fractionCells(LayoutTable& t, const QString& num, const QString& den, const QString& bar, int left, int numTop,
-                   int denTop, int barX1, int barX2, int barY, int w = 852, int h = 492, double pt = 25.5,
-                   Colour barColour = 0x00C0C0C0);
+// the numerator cell at (left, numeratorTop), the denominator cell at
+// (left, denominatorTop), the bar a line from barLeft to barRight at barY,
+// width 3. Cells and bar hidden. Written with designated initialisers:
+//   fractionCells(t, {.numerator = "Command5(0)", .denominator = "Command5(1)", .bar = "Line2(2)",
+//                     .left = 5400, .numeratorTop = 1440, .denominatorTop = 2160,
+//                     .barLeft = 5400, .barRight = 6240, .barY = 2040});
+struct FractionCells {
+    QString numerator, denominator, bar; // control names
+    int left = 0;
+    int numeratorTop = 0, denominatorTop = 0;
+    int barLeft = 0, barRight = 0, barY = 0;
+    int width = 852, height = 492; // of each cell
+    double pt = 25.5;              // the cells' font
+    Colour barColour = 0x00C0C0C0;
+};
+void fractionCells(LayoutTable& t, const FractionCells& f);
 
 // The ten digit keys `prefix`(0..9) (1 2 3 / 4 5 6 / 7 8 9 in columns and
 // rows, 0 at `zero`), hidden until the first question.

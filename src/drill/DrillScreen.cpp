@@ -30,7 +30,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus); // the keyboard answers like the buttons
     factor_ = host.layoutFactor();
-    // kaizou: window and every control at the layout's size; the drawing
+    // the layout's enlargement: window and every control at its size; the drawing
     // units stay the same and cover the enlarged window.
     setFixedSize(twipsToPx(kFormClientTwipsW, factor_), twipsToPx(kFormClientTwipsH, factor_));
     surface_ = DrawingSurface(size(), def.narrow ? DrawingSurface::kUnitXNarrow : DrawingSurface::kUnitX, factor_);
@@ -42,7 +42,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
 
     // opening
     openScreen(state_);
-    seiseki();
+    showScore();
     state_.FixedMode = false;
     setCaption(false);
     // character frames: two sets drawn (before and after a wrong answer);
@@ -67,7 +67,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     for (const QString& n : {QString("Command1"), QString("Command13"), def_.retryButton, def_.hintButton})
         setBackColour(control(n), sc.panel);
     entry_->scheme(*this, sc.panel);
-    buhen();
+    greyModeButtons();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
     host_.openSound();
@@ -178,7 +178,7 @@ void DrillScreen::setModeBarVisible(bool v) {
     if (def_.hooks.modeBar) def_.hooks.modeBar(*this, v);
 }
 
-void DrillScreen::buhen() {
+void DrillScreen::greyModeButtons() {
     for (int i = 0; i < def_.modeButtons; ++i) setBackColour(control(modeButton(i)), kGrey);
     setBackColour(control(def_.randomButton), kGrey);
 }
@@ -186,7 +186,7 @@ void DrillScreen::buhen() {
 void DrillScreen::modeClick(int i) {
     state_.FixedMode = true;
     state_.SelectedMode = int16_t(i);
-    buhen();
+    greyModeButtons();
     const Colour c = def_.colourOfMode(i);
     setBackColour(control(modeButton(i)), c);
     setBackColour(control(def_.indicator), c);
@@ -194,7 +194,7 @@ void DrillScreen::modeClick(int i) {
 
 void DrillScreen::randomClick() {
     state_.FixedMode = false;
-    buhen();
+    greyModeButtons();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
 }
@@ -211,7 +211,7 @@ void DrillScreen::command1Click() {
     // 3. surface and bars
     state_.question = Question{};
     surface_.clear();
-    wari();
+    drawRatingBars();
     // 5. question frame border takes the indicator's colour
     if (auto* frame = qobject_cast<KShape*>(control(def_.questionFrame)))
         frame->setBorder(backColour(control(def_.indicator)), 2);
@@ -276,15 +276,15 @@ void DrillScreen::checkClick() {
     setShown("Command13", false);
     setShown(def_.retryButton, false);
     state_.questionDone = true;
-    seikai();
-    msuu();
-    seiseki();
-    if (def_.explanation) kaitou();
+    markRight();
+    countQuestion();
+    showScore();
+    if (def_.explanation) showExplanation();
     entry_->right(*this);
     if (def_.hooks.right) def_.hooks.right(*this);
 }
 
-void DrillScreen::seikai() {
+void DrillScreen::markRight() {
     QWidget* verdict = control("Text2");
     setControlText(verdict, "○");
     if (verdict) verdict->setVisible(true);
@@ -308,16 +308,16 @@ void DrillScreen::endUnscored() {
     setModeBarVisible(true);
 }
 
-void DrillScreen::msuu() {
+void DrillScreen::countQuestion() {
     paintNow(); // the mark and the next button are on the screen before the chime
     host_.playChime(24);
     host_.playChime(20);
     attemptCount(state_, host_.unitStats(def_.form));
 }
 
-void DrillScreen::seiseki() {
-    wari();
-    const auto cols = kap::seiseki(state_, host_.unitStats(def_.form), def_.modeButtons);
+void DrillScreen::showScore() {
+    drawRatingBars();
+    const auto cols = kap::scoreColumns(state_, host_.unitStats(def_.form), def_.modeButtons);
     for (int i = 0; i < int(cols.size()); ++i) {
         setControlText(control(def_.gridCell(0, i)), q(cols[i].attempts));
         setControlText(control(def_.gridCell(1, i)), q(cols[i].corrects));
@@ -325,8 +325,8 @@ void DrillScreen::seiseki() {
     }
 }
 
-void DrillScreen::wari() {
-    BarsPicture pic = kap::wari(state_, host_.unitStats(def_.form), def_.modeButtons, def_.narrow);
+void DrillScreen::drawRatingBars() {
+    BarsPicture pic = kap::ratingBars(state_, host_.unitStats(def_.form), def_.modeButtons, def_.narrow);
     // the bars stay on the surface until their counts change
     auto same = [](const BarsPicture& a, const BarsPicture& b) {
         return a.characterTop == b.characterTop && a.rects.size() == b.rects.size() &&
@@ -344,7 +344,7 @@ void DrillScreen::wari() {
     bars_ = std::move(pic);
 }
 
-void DrillScreen::kaitou() {
+void DrillScreen::showExplanation() {
     const Colour c = backColour(control(def_.answerBox));
     for (const QString& n : def_.explanationLines)
         if (auto* w = control(n)) {

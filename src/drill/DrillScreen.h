@@ -95,12 +95,12 @@ protected:
 private:
     void buildAndWire();
     void setModeBarVisible(bool v);
-    void buhen();
-    void seikai();
-    void msuu();
-    void seiseki();
-    void wari();
-    void kaitou();
+    void greyModeButtons(); // every mode button and the random button grey
+    void markRight();       // ○, the next button, the mode bar, the correct count
+    void countQuestion();   // the chime of a right answer, the attempt count
+    void showScore();       // the rating bars and the score grid
+    void drawRatingBars();  // the bars on the surface, when their counts changed
+    void showExplanation(); // the explanation lines after a right answer
     void setCaption(bool counting);
 
     ScreenHost& host_;

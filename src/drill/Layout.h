@@ -2,7 +2,7 @@
 // Screens as data: a table of controls with their places in twips of the
 // 800×600 layout, fonts and colours. The builder creates the widgets, names
 // them, converts twips and points to pixels and applies the 1.25
-// enlargement of the 1024×768 layout (kaizou) in one place.
+// enlargement of the 1024×768 layout in one place.
 #include <QColor>
 #include <QFont>
 #include <QHash>

@@ -138,7 +138,7 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
     setObjectName("Form2");
     setMouseTracking(true);
     const double factor = host_.layoutFactor();
-    // kaizou: the window and the controls at the layout's size
+    // the layout's enlargement: the window and the controls at its size
     setFixedSize(twipsToPx(kFormClientTwipsW, factor), twipsToPx(kFormClientTwipsH, factor));
     QFont f(kGothic);
     f.setPixelSize(pointsToPx(9, 1.0));

@@ -65,7 +65,7 @@ QString UsageScreen::notFoundText() { return "説明の文章が見つかりま�
 UsageScreen::UsageScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
     setObjectName("Form13");
     setWindowTitle("使い方の　説明");
-    // kaizou: window, Label1, Label2 and Command1 at the layout's size
+    // the layout's enlargement: window, Label1, Label2 and Command1 at its size
     const double factor = host_.layoutFactor();
     setFixedSize(twipsToPx(kFormClientTwipsW, factor), twipsToPx(kFormClientTwipsH, factor));
     QFont f(kGothic);

@@ -18,7 +18,7 @@ using kap::kCellWrong;
 namespace {
 
 // A script of presses: "c1" chooses cell 1, "t5" types 5, "R" retries,
-// "K" checks, "N" runs naosi, "L" releases the chosen cell.
+// "K" checks, "N" runs emptyEveryCell, "L" releases the chosen cell.
 struct Played {
     int lastCheck = -1; // -1 no check, 0 wrong, 1 right
     int changes = 0;    // presses that changed the state
@@ -34,7 +34,7 @@ Played play(CellEntry& e, const std::string& script) {
         case 'c': changed = e.choose(std::stoi(step.substr(1))); break;
         case 't': changed = e.type(std::stoi(step.substr(1))); break;
         case 'R': changed = e.retry(); break;
-        case 'N': e.naosi(); changed = true; break;
+        case 'N': e.emptyEveryCell(); changed = true; break;
         case 'L': changed = e.release(); break;
         case 'K': {
             const bool was = e.answered();
@@ -98,12 +98,12 @@ const std::vector<Case>& cases() {
          {-1, -1}, {"", ""}, {R, R}, true, -1, 0},
         {"ReleaseCoversTheKeys", expectEach({5, 6}), -1, "c0 t4 L t5", {4, -1}, {"4", ""}, {}, true, -1, 0},
 
-        // ---- retry and naosi
+        // ---- retry and emptying every cell
         {"RetryEmptiesAndCovers", expectEach({5, 6}), -1, "c0 t4 c1 t2 R t9",
          {-1, -1}, {"", ""}, {R, R}, true, -1, 0},
         {"RetryAfterWrongCheckRestsColours", fraction(5, 6), -1, "c1 t1 t2 c0 t1 t0 K R",
          {-1, -1, -1}, {"", "", ""}, {R, R, R}, true, 0, 0},
-        {"NaosiRestoresGivenCells",
+        {"EmptyingRestoresGivenCells",
          {CellSpec::expect(2).asGiven(), CellSpec::expect(3), CellSpec::expect(4).asGiven()}, -1,
          "c0 t7 c1 t3 N", {2, -1, 4}, {"2", "", "4"}, {R, R, R}, false, -1, 0},
         {"GivenCellChosenIsErased",

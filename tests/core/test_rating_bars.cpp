@@ -71,26 +71,26 @@ TEST(RampColour, TheThreeRampsAtBothEndsAndThePinkClamp) {
     EXPECT_EQ(rampColour(Ramp::Pink, 25), 0x00FFE1FFu);
 }
 
-TEST(Wari, NothingToShowDrawsNothing) {
+TEST(RatingBars, NothingToShowDrawsNothing) {
     UnitStats stats(4);
-    BarsPicture p = wari(DrillState{}, stats, 4, false);
+    BarsPicture p = ratingBars(DrillState{}, stats, 4, false);
     EXPECT_TRUE(p.rects.empty());
     EXPECT_FALSE(p.characterTop.has_value());
 }
 
-TEST(Wari, OneHintedQuestionOnlyIsAllGreen) {
+TEST(RatingBars, OneHintedQuestionOnlyIsAllGreen) {
     UnitStats stats(4);
-    BarsPicture p = wari(visit(0, 0, 1), stats, 4, false);
+    BarsPicture p = ratingBars(visit(0, 0, 1), stats, 4, false);
     ASSERT_EQ(p.rects.size(), size_t(kRects));
     expectColumn(p, 0, Ramp::Green, 31600, 10000, 24000);
     ASSERT_TRUE(p.characterTop.has_value());
     EXPECT_DOUBLE_EQ(*p.characterTop, 24000);
 }
 
-TEST(Wari, ThisVisitSharesBlueFromBelowPinkFromAbove) {
+TEST(RatingBars, ThisVisitSharesBlueFromBelowPinkFromAbove) {
     UnitStats stats(4);
     // 1 first try, 1 after a wrong answer, 2 hints
-    BarsPicture p = wari(visit(1, 1, 2), stats, 4, false);
+    BarsPicture p = ratingBars(visit(1, 1, 2), stats, 4, false);
     ASSERT_EQ(p.rects.size(), size_t(3 * kRects));
     expectColumn(p, 0, Ramp::Green, 31600, 10000, 24000);
     expectColumn(p, kRects, Ramp::Pink, 31600, 10000, 13500);
@@ -98,61 +98,61 @@ TEST(Wari, ThisVisitSharesBlueFromBelowPinkFromAbove) {
     EXPECT_DOUBLE_EQ(*p.characterTop, 20500);
 }
 
-TEST(Wari, ThisVisitWithoutFirstTriesOrWithoutWrongs) {
+TEST(RatingBars, ThisVisitWithoutFirstTriesOrWithoutWrongs) {
     UnitStats stats(4);
     {
-        BarsPicture p = wari(visit(0, 3, 1), stats, 4, false);
+        BarsPicture p = ratingBars(visit(0, 3, 1), stats, 4, false);
         ASSERT_EQ(p.rects.size(), size_t(2 * kRects));
         expectColumn(p, kRects, Ramp::Pink, 31600, 10000, 20500);
         EXPECT_DOUBLE_EQ(*p.characterTop, 24000);
     }
     {
-        BarsPicture p = wari(visit(2, 0, 0), stats, 4, false);
+        BarsPicture p = ratingBars(visit(2, 0, 0), stats, 4, false);
         ASSERT_EQ(p.rects.size(), size_t(2 * kRects));
         expectColumn(p, kRects, Ramp::Blue, 31600, 10000, 24000);
         EXPECT_DOUBLE_EQ(*p.characterTop, 10000);
     }
 }
 
-TEST(Wari, AllWorkBarIsPinkWithBlueForTheCorrectShare) {
+TEST(RatingBars, AllWorkBarIsPinkWithBlueForTheCorrectShare) {
     UnitStats stats(4);
     stats.Attempts = {0, 2, 1, 0, 1}; // A = 4
     stats.Corrects = {0, 1, 0, 0, 2}; // C = 3, the fourth mode included
-    BarsPicture p = wari(DrillState{}, stats, 4, false);
+    BarsPicture p = ratingBars(DrillState{}, stats, 4, false);
     ASSERT_EQ(p.rects.size(), size_t(2 * kRects));
     expectColumn(p, 0, Ramp::Pink, 33200, 10000, 24000);
     expectColumn(p, kRects, Ramp::Blue, 33200, 13500, 24000);
     EXPECT_FALSE(p.characterTop.has_value());
 }
 
-TEST(Wari, AllWorkBarSumsEveryModeButtonAndNoMore) {
+TEST(RatingBars, AllWorkBarSumsEveryModeButtonAndNoMore) {
     // a unit with four mode buttons and eight slots in memory
     UnitStats stats(8);
     stats.Attempts = {0, 1, 0, 0, 1, 0, 50, 0, 0};
     stats.Corrects = {0, 0, 0, 0, 1, 0, 50, 0, 0};
-    BarsPicture four = wari(DrillState{}, stats, 4, false);
+    BarsPicture four = ratingBars(DrillState{}, stats, 4, false);
     expectColumn(four, kRects, Ramp::Blue, 33200, 17000, 24000); // 1 of 2
-    BarsPicture three = wari(DrillState{}, stats, 3, false);
+    BarsPicture three = ratingBars(DrillState{}, stats, 3, false);
     expectColumn(three, kRects, Ramp::Blue, 33200, 24000, 24000); // 0 of 1
 }
 
-TEST(Wari, LargeCountsKeepTheShare) {
+TEST(RatingBars, LargeCountsKeepTheShare) {
     UnitStats stats(4);
     stats.Attempts = {0, 32767, 32767, 32767, 32767};
     stats.Corrects = {0, 30000, 30000, 30000, 30000};
     DrillState s = visit(32767, 32767, 32767);
-    BarsPicture p = wari(s, stats, 4, false);
+    BarsPicture p = ratingBars(s, stats, 4, false);
     ASSERT_EQ(p.rects.size(), size_t(5 * kRects));
     expectColumn(p, kRects, Ramp::Pink, 31600, 10000, 10000 + 14000.0 / 3);
     expectColumn(p, 2 * kRects, Ramp::Blue, 31600, 24000 - 14000.0 / 3, 24000);
     expectColumn(p, 4 * kRects, Ramp::Blue, 33200, 24000 - 14000.0 * 120000 / 131068, 24000);
 }
 
-TEST(Wari, NarrowScreensStretchEveryXBy114) {
+TEST(RatingBars, NarrowScreensStretchEveryXBy114) {
     UnitStats stats(4);
     stats.Attempts = {0, 1, 0, 0, 0};
     stats.Corrects = {0, 1, 0, 0, 0};
-    BarsPicture p = wari(visit(1, 0, 0), stats, 4, true);
+    BarsPicture p = ratingBars(visit(1, 0, 0), stats, 4, true);
     ASSERT_EQ(p.rects.size(), size_t(4 * kRects));
     expectColumn(p, 0, Ramp::Green, 31600, 10000, 24000, 1.14);
     expectColumn(p, kRects, Ramp::Blue, 31600, 10000, 24000, 1.14);

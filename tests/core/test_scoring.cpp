@@ -14,7 +14,7 @@ namespace {
 
 // Drives one question the way the drill screen does: 'h' the hint button,
 // 'w' a check with a wrong entry, 'r' a check with the right entry (the
-// correct path: seikai's correct count, then msuu's attempt count).
+// correct path: the correct count, then, after the chime, the attempt count).
 void play(DrillState& s, UnitStats& stats, const std::string& steps) {
     for (char step : steps) {
         switch (step) {
@@ -335,7 +335,7 @@ TEST(ScoreGrid, TextsPerModeColumn) {
     UnitStats stats(4);
     stats.Attempts = {0, 3, 0, 2, 7};
     stats.Corrects = {0, 2, 0, 1, 1};
-    auto cols = seiseki(s, stats, 4);
+    auto cols = scoreColumns(s, stats, 4);
     ASSERT_EQ(cols.size(), 4u);
     const char* expected[4][3] = {
         {"3", "2", "66.66666"}, {"0", "0", ""}, {"2", "1", "50"}, {"7", "1", "14.28571"}};
@@ -352,7 +352,7 @@ TEST(ScoreGrid, LargeCountsNeitherOverflowNorGoNegative) {
     UnitStats stats(3);
     stats.Attempts = {0, 32767, 32767, 1};
     stats.Corrects = {0, 30000, 32767, 0};
-    auto cols = seiseki(s, stats, 3);
+    auto cols = scoreColumns(s, stats, 3);
     EXPECT_EQ(cols[0].attempts, "32767");
     EXPECT_EQ(cols[0].corrects, "30000");
     EXPECT_EQ(cols[0].percent, "91.55553");
@@ -363,12 +363,12 @@ TEST(ScoreGrid, LargeCountsNeitherOverflowNorGoNegative) {
 TEST(ScoreGrid, FollowsTheStatsAsTheyGrow) {
     DrillState s;
     UnitStats stats(4);
-    auto before = seiseki(s, stats, 4);
+    auto before = scoreColumns(s, stats, 4);
     for (const auto& col : before) EXPECT_EQ(col.percent, "");
     question(s, stats, 1, "r");
     question(s, stats, 1, "wr");
     question(s, stats, 1, "r");
-    auto after = seiseki(s, stats, 4);
+    auto after = scoreColumns(s, stats, 4);
     EXPECT_EQ(after[1].attempts, "3");
     EXPECT_EQ(after[1].corrects, "2");
     EXPECT_EQ(after[1].percent, "66.66666");

@@ -5,6 +5,7 @@
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
@@ -31,10 +32,6 @@ const Case kCases[] = {
     {"per-unit-density", 18, 2, {1, 20, 40}, "　Ａ町の面積は40 ｋｍ2 で人口は8000人です｡ ", "200", "20", "8000÷40＝200"},
 };
 
-void type(QWidget* s, const QString& keys) {
-    for (QChar ch : keys) QVERIFY(click(s, QString("Command4(%1)").arg(ch == '.' ? 10 : ch.digitValue())));
-}
-
 } // namespace
 
 class TestAveragePerUnit : public QObject {
@@ -53,11 +50,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Case& c = kCases[index];
         TestApp t;
-        t.app->state().RecordMode = 1;
-        t.app->state().ResolutionMode = int16_t(layout);
-        t.rng->push({1, 1});
-        t.app->openUnit(c.form);
-        auto* s = qobject_cast<kap::DrillScreen*>(t.current());
+        auto* s = openUnit(t, c.form, layout);
         QVERIFY(s);
         QCOMPARE(s->objectName(), QString("Form%1").arg(c.form));
         QVERIFY(click(s, QString("Command16(%1)").arg(c.mode)));
@@ -68,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(visible(s, "Label3"));
         QVERIFY(!visible(s, "Text3"));
 
-        type(s, c.wrong);
+        typeOnPad(s, c.wrong);
         QCOMPARE(textOf(s, "Label4"), QString(c.wrong));
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("×"));
@@ -77,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(click(s, "Command14"));
         QCOMPARE(textOf(s, "Label4"), QString());
 
-        type(s, c.answer);
+        typeOnPad(s, c.answer);
         QCOMPARE(textOf(s, "Label4"), QString(c.answer));
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
@@ -115,7 +108,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) QVERIFY(visible(s, QString("Text1(%1)").arg(i)));
         QCOMPARE(textOf(s, "Text1(0)"), QString("値段が高いものは、同じお金で少ししか買えない"));
         QCOMPARE(textOf(s, "Text1(1)"), QString());
-        type(s, "1");
+        typeOnPad(s, "1");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
         // a hint before any wrong answer: not counted as an attempt

@@ -7,18 +7,11 @@
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
-
-// Presses the pad keys for a number written like "120" or "3.5".
-void type(kap::DrillScreen* s, const QString& number) {
-    for (QChar ch : number) {
-        const QString key = ch == '.' ? "Command4(10)" : QString("Command4(%1)").arg(ch.digitValue());
-        QVERIFY2(click(s, key), qPrintable("pad key not clickable: " + key));
-    }
-}
 
 enum class Shade { Green, Pink, Blue, None };
 
@@ -83,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(visible(s, "Command4(10)"));
         QVERIFY(!visible(s, "Command13"));
         QCOMPARE(kap::backColour(find(s, "Label4")), kap::Colour(0x00C0E0FF)); // random tint
-        type(s, "40");
+        typeOnPad(s, "40");
         QCOMPARE(textOf(s, "Label4"), QString("40"));
         QVERIFY(visible(s, "Command13"));
         QVERIFY(visible(s, "Command14"));
@@ -124,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(click(s, "Command1"));
         QCOMPARE(textOf(s, "Label6"), QString("　時速50ｋｍで走る自動車が200ｋｍ進むのにかかる時間は何時間でしょう。 "));
         QCOMPARE(kap::backColour(find(s, "Label4")), kap::Colour(0x00FFD0D0));
-        type(s, "5");
+        typeOnPad(s, "5");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("×"));
         QCOMPARE(kap::foreColour(find(s, "Text2")), kap::Colour(0x000000FF));
@@ -132,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(!visible(s, "Command13"));
         QVERIFY(visible(s, "Command14"));
         QCOMPARE(textOf(s, "Label4"), QString("5")); // the wrong entry stays until the next press
-        type(s, "4");
+        typeOnPad(s, "4");
         QCOMPARE(textOf(s, "Label4"), QString("4"));
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
@@ -152,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(visible(s, "Text1(0)"));
         QCOMPARE(textOf(s, "Text1(0)"), QString("　１分間に500ｍ進むので、10分間にはその10倍進む。"));
         QVERIFY(!visible(s, "Command10"));
-        type(s, "5000");
+        typeOnPad(s, "5000");
         QVERIFY(click(s, "Command13"));
         const auto& st = t->app->state().statsOfForm(12);
         QCOMPARE(st.Attempts[3], int16_t(0));
@@ -175,10 +168,10 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i) {
             t->rng->push({6, 20}); // kind 6: the answer is a = 20
             QVERIFY(click(s, "Command1"));
-            type(s, i < 8 ? "20" : "21");
+            typeOnPad(s, i < 8 ? "20" : "21");
             QVERIFY(click(s, "Command13"));
             if (i >= 8) {
-                type(s, "20");
+                typeOnPad(s, "20");
                 QVERIFY(click(s, "Command13"));
             }
         }
@@ -242,7 +235,7 @@ private Q_SLOTS:
             QVERIFY(click(s, "Command1"));
         };
         auto answer = [&](const QString& v) {
-            type(s, v);
+            typeOnPad(s, v);
             QVERIFY(click(s, "Command13"));
         };
         // before any question: no "今回" bar
@@ -312,7 +305,7 @@ private Q_SLOTS:
         auto one = [&](kap::DrillScreen* scr) {
             t->rng->push({6, 11});
             QVERIFY(click(scr, "Command1"));
-            type(scr, "11");
+            typeOnPad(scr, "11");
             QVERIFY(click(scr, "Command13"));
         };
         for (int i = 0; i < 7; ++i) one(s);
@@ -328,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(t->messages, QStringList{"おめでとう！　100点です"});
         // "１０問" after 15 answered under "２０問": rated at the next start
         t->app->state().QuestionCountOption = 2;
-        type(s, "11");
+        typeOnPad(s, "11");
         QVERIFY(click(s, "Command13"));
         for (int i = 0; i < 14; ++i) one(s);
         t->app->state().QuestionCountOption = 1;

@@ -6,17 +6,11 @@
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
-
-void type(QWidget* s, const QString& number) {
-    for (QChar ch : number) {
-        const QString key = QString("Command4(%1)").arg(ch.digitValue());
-        QVERIFY2(click(s, key), qPrintable("pad key not clickable: " + key));
-    }
-}
 
 void screenshot(QWidget* s, const QString& name) {
     if (qEnvironmentVariableIsSet("KAP_SCREENSHOTS")) s->grab().save("/tmp/" + name + ".png");
@@ -88,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, "Text10"), QString("212→200　　　0.293→0.3"));
         QVERIFY(visible(s, "Text9") && visible(s, "Text10"));
         screenshot(s, QString("form19_hint_layout%1").arg(layout));
-        type(s, "60");
+        typeOnPad(s, "60");
         QCOMPARE(textOf(s, "Label4"), QString("60"));
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
@@ -105,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, "Label3"), QString("商を見積もりましょう。"));
         QCOMPARE(textOf(s, "Label6"), QString("　7488÷292"));
         QCOMPARE(kap::backColour(find(s, "Label4")), kap::Colour(0x00FFE0FF));
-        type(s, "30");
+        typeOnPad(s, "30");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
         QCOMPARE(textOf(s, "Text3"), QString("7500÷300＝25　　　約30"));
@@ -126,16 +120,16 @@ private Q_SLOTS:
         t->rng->push({1, 3, 23, 3, 1});
         QVERIFY(click(s, "Command1"));
         QCOMPARE(textOf(s, "Label6"), QString("　4823÷23"));
-        type(s, "240");
+        typeOnPad(s, "240");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("×"));
         QCOMPARE(textOf(s, "Label4"), QString("240")); // stays until the next key
         QVERIFY(visible(s, "Command14"));
         QVERIFY(!visible(s, "Command13"));
         QVERIFY(!visible(s, "Text3"));
-        type(s, "2");
+        typeOnPad(s, "2");
         QCOMPARE(textOf(s, "Label4"), QString("2"));
-        type(s, "00");
+        typeOnPad(s, "00");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
         QCOMPARE(textOf(s, "Text3"), QString("4800÷20＝240　　　約200"));
@@ -150,12 +144,12 @@ private Q_SLOTS:
         t->rng->push({3, 5, 17, 42, 1});
         QVERIFY(click(s, "Command1"));
         QCOMPARE(textOf(s, "Label6"), QString("　317×542"));
-        type(s, "171814");
+        typeOnPad(s, "171814");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("×"));
         QVERIFY(click(s, "Command14"));
         QCOMPARE(textOf(s, "Label4"), QString());
-        type(s, "1500007");  // the seventh digit is ignored
+        typeOnPad(s, "1500007");  // the seventh digit is ignored
         QCOMPARE(textOf(s, "Label4"), QString("150000"));
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
@@ -163,7 +157,7 @@ private Q_SLOTS:
         t->rng->push({9, 9, 49, 42, 1});
         QVERIFY(click(s, "Command1"));
         QCOMPARE(textOf(s, "Label6"), QString("　949×942"));
-        type(s, "810000");
+        typeOnPad(s, "810000");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
         QCOMPARE(textOf(s, "Text3"), QString("900×900＝810000　　　約810000"));
@@ -176,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(int(s->state().CurrentMode), 1);
         QCOMPARE(textOf(s, "Label6"), QString("　326÷34"));
         QCOMPARE(kap::backColour(find(s, "Label4")), kap::Colour(0x00C0E0FF));
-        type(s, "10");
+        typeOnPad(s, "10");
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
         QCOMPARE(kap::foreColour(find(s, "Text3")), kap::Colour(0x00C0E0FF));

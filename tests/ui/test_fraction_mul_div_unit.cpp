@@ -10,6 +10,7 @@
 #include "drill/Widgets.h"
 #include "menu/MenuScreen.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
@@ -19,14 +20,6 @@ const QString kNum = "Command5(0)", kDen = "Command5(1)", kWhole = "Command5(2)"
 const QString kCaption = "Label5(6)";
 const QStringList kWorking = {"Label5(9)", "Label5(10)", "Label5(11)", "Label5(12)", "Label5(13)", "Label5(14)"};
 constexpr kap::Colour kGreyText = 0x00C0C0C0, kYellow = 0x00C0FFFF, kLightBlue = 0x00FFFFC0;
-
-kap::DrillScreen* openUnit(TestApp& t, int layout) {
-    t.app->state().RecordMode = 1;
-    t.app->state().ResolutionMode = int16_t(layout);
-    t.rng->push({1, 1}); // the character frames
-    t.app->openUnit(11);
-    return qobject_cast<kap::DrillScreen*>(t.current());
-}
 
 // A question of a chosen mode: the mode button, then problem `index` of its list.
 void ask(TestApp& t, QWidget* s, int mode, int index) {
@@ -109,7 +102,7 @@ private Q_SLOTS:
     void eachModeAnsweredRight() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openUnit(t, layout);
+        auto* s = openUnit(t, 11, layout);
         QVERIFY(s);
         QCOMPARE(s->objectName(), QString("Form11"));
         QVERIFY(s->windowTitle().startsWith("分数のかけ算・わり算　　　"));
@@ -177,7 +170,7 @@ private Q_SLOTS:
     void wholeNumberAnswers() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openUnit(t, layout);
+        auto* s = openUnit(t, 11, layout);
         // mode 2, 3/5×25 = 15
         ask(t, s, 2, 1);
         QCOMPARE(problem(s), QString("3/5×25"));
@@ -246,7 +239,7 @@ private Q_SLOTS:
     void aHiddenDenominatorKeepsItsValue() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openUnit(t, layout);
+        auto* s = openUnit(t, 11, layout);
         ask(t, s, 2, 1); // 3/5×25 = 15
         auto& e = dynamic_cast<kap::CellEntryWidgets&>(s->entry());
         QVERIFY(click(s, kDen));
@@ -312,7 +305,7 @@ private Q_SLOTS:
         QFETCH(QList<uint>, colours);
         QFETCH(QStringList, lines);
         TestApp t;
-        auto* s = openUnit(t, layout);
+        auto* s = openUnit(t, 11, layout);
         ask(t, s, mode, index);
         const QStringList order = {"Label5(10)", "Label5(12)", "Label5(9)", "Label5(11)"};
         const QStringList hintLines = {"Label8", "Label3", "Label7"};
@@ -361,7 +354,7 @@ private Q_SLOTS:
     // Random mode draws the mode from 0..3, each once in four.
     void randomModeDrawsEveryMode() {
         TestApp t;
-        auto* s = openUnit(t, 1);
+        auto* s = openUnit(t, 11, 1);
         const int sizes[4] = {53, 50, 99, 103};
         for (int mode : {3, 0, 2, 1}) {
             t.rng->push({mode, sizes[mode]});
@@ -395,7 +388,7 @@ private Q_SLOTS:
         if (out.isEmpty()) QSKIP("KAP_SHOTS names no folder");
         for (int layout : {1, 2}) {
             TestApp t;
-            auto* s = openUnit(t, layout);
+            auto* s = openUnit(t, 11, layout);
             s->show();
             ask(t, s, 2, 97); // 16/3×9/4 = 12, kind 3
             typeInto(s, kDen, 4);

@@ -8,20 +8,13 @@
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
 
 const QString kNum = "Command5(0)", kDen = "Command5(1)", kWhole = "Command5(2)";
-
-kap::DrillScreen* openFractions(TestApp& t, int layout) {
-    t.app->state().RecordMode = 1;
-    t.app->state().ResolutionMode = int16_t(layout);
-    t.rng->push({1, 1}); // the character frames
-    t.app->openUnit(9);
-    return qobject_cast<kap::DrillScreen*>(t.current());
-}
 
 // Types a number on the digit keys into a cell, the way a pupil does.
 void typeInto(QWidget* s, const QString& cell, int value) {
@@ -69,7 +62,7 @@ private Q_SLOTS:
     void everyModeAnsweredFromTheShownFractions() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openFractions(t, layout);
+        auto* s = openUnit(t, 9, layout);
         QVERIFY(s);
         QCOMPARE(s->objectName(), QString("Form9"));
         QVERIFY(s->windowTitle().startsWith("分数のたし算・ひき算　　　"));
@@ -124,7 +117,7 @@ private Q_SLOTS:
     void wrongAnswersColourTheCells() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openFractions(t, layout);
+        auto* s = openUnit(t, 9, layout);
         // mode 0, problem 1: 1/2 + 1/3; 10/12 is wrong with both cells red
         QVERIFY(click(s, "Command16(0)"));
         t.rng->push(1);
@@ -185,7 +178,7 @@ private Q_SLOTS:
     void threeDigitsAtMostAndLeadingZeros() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openFractions(t, layout);
+        auto* s = openUnit(t, 9, layout);
         t.rng->push({0, 1}); // random mode draws mode 0, problem 1
         QVERIFY(click(s, "Command1"));
         typeInto(s, kDen, 1234);
@@ -200,7 +193,7 @@ private Q_SLOTS:
     void aRightAnswerCountsOnce() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openFractions(t, layout);
+        auto* s = openUnit(t, 9, layout);
         t.rng->push({4, 1}); // random: 4 is taken as mode 3, problem 1 (1/2 - 1/6)
         QVERIFY(click(s, "Command1"));
         QCOMPARE(int(s->state().CurrentMode), 3);
@@ -235,7 +228,7 @@ private Q_SLOTS:
     void theCoverTakesThePanelColour() {
         TestApp t;
         t.app->state().ColourScheme = 5;
-        auto* s = openFractions(t, 1);
+        auto* s = openUnit(t, 9, 1);
         QCOMPARE(kap::backColour(find(s, "Picture2")), kap::schemeColours(5).panel);
         QCOMPARE(kap::backColour(find(s, "Shape1")), kap::schemeColours(5).panel);
     }
@@ -243,7 +236,7 @@ private Q_SLOTS:
     void screenshots() {
         for (int layout : {1, 2}) {
             TestApp t;
-            auto* s = openFractions(t, layout);
+            auto* s = openUnit(t, 9, layout);
             s->show();
             t.rng->push({0, 1});
             QVERIFY(click(s, "Command1"));

@@ -261,7 +261,7 @@ private Q_SLOTS:
         stats.Corrects[1] = 4;
         for (bool narrow : {false, true})
             for (double factor : {1.0, 1.25}) {
-                const kap::BarsPicture pic = kap::wari(st, stats, 4, narrow);
+                const kap::BarsPicture pic = kap::ratingBars(st, stats, 4, narrow);
                 kap::Figure f;
                 for (const kap::BarRect& r : pic.rects) f.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
                 f.line(100, 100, 9000, 5000, 0x00FF00FF, 2, true).point(500, 500, 0x0000FF00).fill(0, 0, 300, 300, 0x00808080);

@@ -18,17 +18,11 @@
 #include "drill/Layout.h"
 #include "drill/Widgets.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
-
-void type(kap::DrillScreen* s, const QString& number) {
-    for (QChar ch : number) {
-        const QString key = ch == '.' ? "Command4(10)" : QString("Command4(%1)").arg(ch.digitValue());
-        QVERIFY2(click(s, key), qPrintable("pad key not clickable: " + key));
-    }
-}
 
 void maybeSave(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("KAP_SHOT_DIR");
@@ -167,10 +161,10 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i) {
             t->rng->push({6, 20}); // the answer is 20
             QVERIFY(click(s, "Command1"));
-            type(s, i < 2 ? "21" : "20"); // two wrong first: 80 points
+            typeOnPad(s, i < 2 ? "21" : "20"); // two wrong first: 80 points
             QVERIFY(click(s, "Command13"));
             if (i < 2) {
-                type(s, "20");
+                typeOnPad(s, "20");
                 QVERIFY(click(s, "Command13"));
             }
         }
@@ -207,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(click(s, "Command16(0)"));
         t->rng->push({6, 20});
         QVERIFY(click(s, "Command1"));
-        type(s, entry);
+        typeOnPad(s, entry);
         auto* box = qobject_cast<kap::KFitLabel*>(find(s, "Label4"));
         QVERIFY(box);
         QCOMPARE(box->text(), entry);

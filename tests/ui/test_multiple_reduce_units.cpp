@@ -11,20 +11,13 @@
 #include "drill/Widgets.h"
 #include "menu/MenuScreen.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
 
 QString cellName(int i) { return QString("Command4(%1)").arg(i); }
-
-kap::DrillScreen* openUnit(TestApp& t, int form, int layout) {
-    t.app->state().RecordMode = 1;
-    t.app->state().ResolutionMode = int16_t(layout);
-    t.rng->push({1, 1}); // the character frames
-    t.app->openUnit(form);
-    return qobject_cast<kap::DrillScreen*>(t.current());
-}
 
 // Chooses a cell and types a number on the digit keys.
 void typeInto(QWidget* s, int cell, int value) {

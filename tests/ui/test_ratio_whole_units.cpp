@@ -12,18 +12,11 @@
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
-
-kap::DrillScreen* openUnit(TestApp& t, int form, int layout) {
-    t.app->state().RecordMode = 1;
-    t.app->state().ResolutionMode = int16_t(layout);
-    t.rng->push({1, 1}); // the character frames
-    t.app->openUnit(form);
-    return qobject_cast<kap::DrillScreen*>(t.current());
-}
 
 QString cell(int i) { return QString("Command4(%1)").arg(i); }
 

@@ -9,18 +9,11 @@
 #include "drill/Widgets.h"
 #include "menu/MenuScreen.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
 namespace {
-
-kap::DrillScreen* openForm(TestApp& t, int form, int layout) {
-    t.app->state().RecordMode = 1;
-    t.app->state().ResolutionMode = int16_t(layout);
-    t.rng->push({1, 1}); // the character frames
-    t.app->openUnit(form);
-    return qobject_cast<kap::DrillScreen*>(t.current());
-}
 
 QString cell(int i) { return QString("Command4(%1)").arg(i); }
 QString key(int d) { return QString("Command3(%1)").arg(d); }
@@ -80,7 +73,7 @@ private Q_SLOTS:
     void proportionTableRightAndWrong() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 17, layout);
+        auto* s = openUnit(t, 17, layout);
         QVERIFY(s);
         QCOMPARE(s->objectName(), QString("Form17"));
         QVERIFY(s->windowTitle().startsWith("比例　　　"));
@@ -155,7 +148,7 @@ private Q_SLOTS:
     void proportionOnePairRightAndWrong() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 17, layout);
+        auto* s = openUnit(t, 17, layout);
         QVERIFY(click(s, "Command16(1)"));
         t.rng->push({3, 5, 2}); // rate 4, column 5 given, step 2
         QVERIFY(click(s, "Command1"));
@@ -213,7 +206,7 @@ private Q_SLOTS:
     void proportionIsItProportional() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 17, layout);
+        auto* s = openUnit(t, 17, layout);
         QVERIFY(click(s, "Command16(2)"));
         t.rng->push({9, 4}); // B = 4·A: proportional, the table shown at once
         QVERIFY(click(s, "Command1"));
@@ -284,7 +277,7 @@ private Q_SLOTS:
     void proportionHintAndRowOneCells() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 17, layout);
+        auto* s = openUnit(t, 17, layout);
         QVERIFY(click(s, "Command16(0)"));
         t.rng->push({1, 1}); // water, 2 cm a minute
         QVERIFY(click(s, "Command1"));
@@ -324,7 +317,7 @@ private Q_SLOTS:
     void changeMakeTheTable() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 16, layout);
+        auto* s = openUnit(t, 16, layout);
         QVERIFY(s);
         QCOMPARE(s->objectName(), QString("Form16"));
         QVERIFY(s->windowTitle().startsWith("変わり方の表　　　"));
@@ -394,7 +387,7 @@ private Q_SLOTS:
     void changeTheHintShowsTheTable() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 16, layout);
+        auto* s = openUnit(t, 16, layout);
         // mode 0: the hint shows the whole table, three columns filled, no lines
         QVERIFY(click(s, "Command16(0)"));
         t.rng->push({2, 30, 4, 1});
@@ -441,7 +434,7 @@ private Q_SLOTS:
     void changeRuleWithLargeNumbers() {
         QFETCH(int, layout);
         TestApp t;
-        auto* s = openForm(t, 16, layout);
+        auto* s = openUnit(t, 16, layout);
         QVERIFY(click(s, "Command16(2)"));
         // the sales mix: wrong, then the hint shows four columns of rows 2 to 4
         t.rng->push({4, 15, 6, 10});
@@ -480,7 +473,7 @@ private Q_SLOTS:
 
     void changeRandomModeNeverDrawsTheFirst() {
         TestApp t;
-        auto* s = openForm(t, 16, 1);
+        auto* s = openUnit(t, 16, 1);
         t.app->setRandom(std::make_unique<kap::RealRandom>(11u));
         for (int n = 0; n < 40; ++n) {
             QVERIFY(click(s, "Command1"));
@@ -514,7 +507,7 @@ private Q_SLOTS:
         if (out.isEmpty()) QSKIP("KAP_SHOTS names no folder");
         for (int layout : {1, 2}) {
             TestApp t;
-            auto* s = openForm(t, 17, layout);
+            auto* s = openUnit(t, 17, layout);
             s->show();
             QVERIFY(click(s, "Command16(0)"));
             t.rng->push({2, 2});

@@ -9,6 +9,7 @@
 #include "drill/Widgets.h"
 #include "menu/MenuScreen.h"
 #include "support/TestApp.h"
+#include "support/UnitScreen.h"
 
 using namespace kaptest;
 
@@ -18,10 +19,6 @@ constexpr kap::Colour kTints[4] = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C
 constexpr kap::Colour kAreaGrey = 0x00606060, kPink = 0x00FFC0FF, kGreen = 0x0080FF80, kWhite = 0x00FFFFFF;
 
 QString key(int i) { return QString("Command4(%1)").arg(i); }
-
-void type(QWidget* s, const QString& digits) {
-    for (QChar ch : digits) QVERIFY(click(s, ch == '.' ? key(10) : key(ch.digitValue())));
-}
 
 // The colour of the surface at a point given in drawing units.
 kap::Colour surfaceAt(kap::DrillScreen* s, double x, double y) {
@@ -71,7 +68,7 @@ void expectTint(QWidget* s, kap::Colour c) {
 
 // A wrong answer: "×", the box emptied, check and retry hidden, the pad still there.
 void answerWrong(QWidget* s, const QString& digits) {
-    type(s, digits);
+    typeOnPad(s, digits);
     QVERIFY(visible(s, "Command14"));
     QVERIFY(click(s, "Command13"));
     QCOMPARE(textOf(s, "Text2"), QString("×"));
@@ -83,7 +80,7 @@ void answerWrong(QWidget* s, const QString& digits) {
 }
 
 void answerRight(QWidget* s, const QString& digits, const QString& shown) {
-    type(s, digits);
+    typeOnPad(s, digits);
     QCOMPARE(textOf(s, "Label4"), shown);
     QVERIFY(click(s, "Command13"));
     QCOMPARE(textOf(s, "Text2"), QString("○"));
@@ -222,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(colourNear(s, 18500, 11575, kPink));  // the lower block outlined
         QVERIFY(colourNear(s, 17700, 10255, kPink));  // the plane's back edge, dotted
         shot(s, name("mode2_hint"));
-        type(s, "3");
+        typeOnPad(s, "3");
         QVERIFY(click(s, "Command14"));
         QCOMPARE(barsOf(s), bars);
         QCOMPARE(textOf(s, "Label4"), QString());
@@ -247,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(volumeLine > 0);
         shot(s, name("mode3"));
         answerWrong(s, "6");
-        type(s, "7");
+        typeOnPad(s, "7");
         QVERIFY(click(s, "Command14"));
         QCOMPARE(whiteIn(s, 3000, 5500, 11000, 7000), volumeLine);
         QVERIFY(click(s, "Command10"));

@@ -74,7 +74,15 @@ LayoutTable mulDivLayout(const UnitDefinition& u) {
     number("Label5(8)", 3480, 1800, true);
     number("Label5(5)", 4440, 1800, false);
     // the answer: a fraction of two cells, or the whole-number cell with its caption
-    cellkit::fractionCells(t, "Command5(0)", "Command5(1)", "Line2(2)", 5400, 1440, 2160, 5400, 6240, 2040);
+    cellkit::fractionCells(t, {.numerator = "Command5(0)",
+                               .denominator = "Command5(1)",
+                               .bar = "Line2(2)",
+                               .left = 5400,
+                               .numeratorTop = 1440,
+                               .denominatorTop = 2160,
+                               .barLeft = 5400,
+                               .barRight = 6240,
+                               .barY = 2040});
     t << label("Label5(6)", 6840, 1560, 3255, 495)
              .caption("整数の場合はこちらへ")
              .pt(14.25)
@@ -95,30 +103,9 @@ LayoutTable mulDivLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeFractionMulDiv() {
-    UnitDefinition d;
-    d.form = 11;
-    d.title = unitTitle(d.form);
-    d.modeButtons = 5;
-    d.shownModes = {0, 1, 2, 3};
-    d.modeCaptions = {"分数×分数", "分数×整数", "約分有かけ算", "わり算", ""};
-    d.gridColumns = {0, 1, 2, 3};
-    d.randomLo = 0;
-    d.randomHi = 3;
-    d.T = 2800;
-    d.B = 25000;
-    d.randomTint = false;
-    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "";
-    d.questionFrame = "Shape4";
+    UnitDefinition d = cellkit::cellUnit(11, {"分数×分数", "分数×整数", "約分有かけ算", "わり算", ""});
     d.questionLines = {"Label4(0)"};
     d.hintLines = {"Label8", "Label3", "Label7"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
     d.entry = cellEntry(mulDivCells());
     d.generate = [](RandomSource& rng, int mode) { return mulDivQuestion(rng, mode); };
     // the hint's colours go back to grey at the next question; only the

@@ -20,7 +20,7 @@ ControlEdit showing(const char* name, bool v) {
 
 // The cells: numerator, denominator, and the whole-number cell that never
 // shows here and takes no part.
-CellSetup fractionCells() {
+CellSetup fractionCellSetup() {
     CellSetup c;
     c.cells = {"Command5(0)", "Command5(1)", "Command5(2)"};
     c.checkWhenFilled = {{0, 1}, {2}};
@@ -55,39 +55,28 @@ LayoutTable fractionLayout(const UnitDefinition& u) {
     number("Label5(2)", 3480, 2160, false);
     t << lineControl("Line2(1)", 3480, 2040, 4200, 2040).fg(kFractionGrey).thick(3).hidden();
     number("Label5(5)", 4440, 1800, false);
-    cellkit::fractionCells(t, "Command5(0)", "Command5(1)", "Line2(2)", 5400, 1440, 2160, 5400, 6240, 2040);
+    cellkit::fractionCells(t, {.numerator = "Command5(0)",
+                               .denominator = "Command5(1)",
+                               .bar = "Line2(2)",
+                               .left = 5400,
+                               .numeratorTop = 1440,
+                               .denominatorTop = 2160,
+                               .barLeft = 5400,
+                               .barRight = 6240,
+                               .barY = 2040});
     t << cellkit::cell("Command5(2)", 6600, 1800);
     cellkit::cellAnswerArea(t);
     return t;
 }
 
 UnitDefinition makeFractionAddSub() {
-    UnitDefinition d;
-    d.form = 9;
-    d.title = unitTitle(d.form);
-    d.modeButtons = 5;
-    d.shownModes = {0, 1, 2, 3};
-    d.modeCaptions = {"通分たし算", "通分ひき算", "約分", "通分＋約分", ""};
-    d.gridColumns = {0, 1, 2, 3};
-    d.randomLo = 0;
+    // random mode draws 0..4; the fifth draw, which has no button, is taken as mode 3
+    UnitDefinition d = cellkit::cellUnit(9, {"通分たし算", "通分ひき算", "約分", "通分＋約分", ""});
     d.randomHi = 4;
     d.randomMap = {0, 1, 2, 3, fractionRandomMode(4)};
-    d.T = 2800;
-    d.B = 25000;
-    d.randomTint = false;
-    d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "";
-    d.questionFrame = "Shape4";
     d.questionLines = {"Label4(0)"};
     d.hintLines = {"Label8", "Label3"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
-    d.entry = cellEntry(fractionCells());
+    d.entry = cellEntry(fractionCellSetup());
     d.generate = [](RandomSource& rng, int mode) { return fractionQuestion(rng, mode); };
     return d;
 }

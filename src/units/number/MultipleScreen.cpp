@@ -31,29 +31,11 @@ LayoutTable multipleLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeMultiple() {
-    UnitDefinition d;
-    d.form = 7;
-    d.title = unitTitle(d.form);
-    d.modeButtons = kMultipleModes;
-    d.shownModes = {0, 1, 2, 3, 4, 5};
-    d.modeCaptions = {"倍数", "公倍数", "最小公倍数", "約数", "公約数", "最大公約数"};
-    d.randomLo = 0;
-    d.randomHi = kMultipleModes - 1;
-    d.T = 2800;
-    d.B = 25000;
-    d.randomTint = false; // the caption's text takes the random tint (hooks.begin)
+    UnitDefinition d = cellkit::cellUnit(7, {"倍数", "公倍数", "最小公倍数", "約数", "公約数", "最大公約数"});
+    // the caption's text takes the random tint (hooks.begin); the grid the caption colours
+    d.gridTints.clear();
     for (int m = 0; m < kMultipleModes; ++m) d.gridTints.push_back(multipleCaptionColour(m));
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "";
-    d.questionFrame = "Shape4";
     d.questionLines = {"Label4(0)"};
-    d.hintLines = {"Label5(0)", "Label5(1)", "Label5(2)", "Label5(3)"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
     d.entry = cellEntry(multipleCells());
     d.generate = [](RandomSource& rng, int mode) { return multipleQuestion(rng, mode); };
     d.hooks.begin = [](DrillScreen& s) {

@@ -60,39 +60,33 @@ LayoutTable reduceLayout(const UnitDefinition& u) {
     arrow("Label5(7)", 6960, 2760);
     arrow("Label5(6)", 6960, 3600);
     // the answer cells over the arrows' row
-    cellkit::fractionCells(t, "Command4(1)", "Command4(0)", "Line1(1)", 3840, 2640, 3480, 3720, 4800, 3360, 852, 600,
-                           25.5, kWhite);
-    cellkit::fractionCells(t, "Command4(3)", "Command4(2)", "Line1(3)", 7800, 2640, 3480, 7680, 8760, 3360, 852, 600,
-                           25.5, kWhite);
+    auto answerFraction = [&](const QString& num, const QString& den, const QString& bar, int left, int barLeft) {
+        cellkit::fractionCells(t, {.numerator = num,
+                                   .denominator = den,
+                                   .bar = bar,
+                                   .left = left,
+                                   .numeratorTop = 2640,
+                                   .denominatorTop = 3480,
+                                   .barLeft = barLeft,
+                                   .barRight = barLeft + 1080,
+                                   .barY = 3360,
+                                   .height = 600,
+                                   .barColour = kWhite});
+    };
+    answerFraction("Command4(1)", "Command4(0)", "Line1(1)", 3840, 3720);
+    answerFraction("Command4(3)", "Command4(2)", "Line1(3)", 7800, 7680);
     t << cellkit::cell("Command4(4)", 8880, 3000, 852, 600);
     cellkit::cellAnswerArea(t, 120);
     return t;
 }
 
 UnitDefinition makeReduce() {
-    UnitDefinition d;
-    d.form = 8;
-    d.title = unitTitle(d.form);
-    d.modeButtons = kReduceModes;
-    d.shownModes = {0, 1, 2};
-    d.modeCaptions = {"約分", "通分", "逆数"};
-    d.randomLo = 0;
-    d.randomHi = kReduceModes - 1;
-    d.T = 2800;
-    d.B = 25000;
-    d.randomTint = false; // the given numbers take the random tint (hooks.begin)
+    UnitDefinition d = cellkit::cellUnit(8, {"約分", "通分", "逆数"});
+    // the given numbers take the random tint (hooks.begin); the grid their colours
+    d.gridTints.clear();
     for (int m = 0; m < kReduceModes; ++m) d.gridTints.push_back(reduceNumberColour(m));
-    d.hintButton = "Command15";
-    d.retryButton = "Command8";
-    d.answerBox = "";
-    d.questionFrame = "Shape4";
     d.questionLines = {"Label4(0)"};
     d.hintLines = {"Label4(1)", "Label4(8)"};
-    d.explanationLines = {};
-    d.gridCell = [](int r, int i) {
-        static const char* rows[] = {"Text3", "Text4", "Text5"};
-        return QString("%1(%2)").arg(rows[r]).arg(i);
-    };
     d.entry = cellEntry(reduceCells());
     d.generate = [](RandomSource& rng, int mode) { return reduceQuestion(rng, mode); };
     d.hooks.begin = [](DrillScreen& s) {

@@ -50,8 +50,17 @@ LayoutTable wholeLayout(const UnitDefinition& u) {
     t << lineControl("Line1(1)", 5760, 3000, 6480, 3000).fg(kPale).thick(2).hidden();
     t << lineControl("Line1(2)", 7560, 3000, 8280, 3000).fg(kPale).thick(2).hidden();
     // the fraction answer, numerator over denominator
-    cellkit::fractionCells(t, "Command4(1)", "Command4(0)", "Line1(0)", 1560, 2160, 3000, 1560, 2400, 2880, 852, 600,
-                           21.75);
+    cellkit::fractionCells(t, {.numerator = "Command4(1)",
+                               .denominator = "Command4(0)",
+                               .bar = "Line1(0)",
+                               .left = 1560,
+                               .numeratorTop = 2160,
+                               .denominatorTop = 3000,
+                               .barLeft = 1560,
+                               .barRight = 2400,
+                               .barY = 2880,
+                               .height = 600,
+                               .pt = 21.75});
     // the minutes answer in its frame
     t << label("Label3", 960, 2640, 3015, 615).pt(24).fg(kPale).bg(0x00606060).boxed().caption("答え　　　分").hidden();
     t << cellkit::cell("Command4(2)", 2160, 2640, 852, 600, 21.75);
