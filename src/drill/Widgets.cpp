@@ -3,6 +3,7 @@
 #include "drill/Accessible.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,15 +76,17 @@ void KButton::keyPressEvent(QKeyEvent* e) {
 // The frame that shows which button the keyboard is on.
 constexpr QRgb kFocusFrame = qRgb(255, 128, 0);
 
+void paintFocusFrame(QPainter& p, const QRect& r) {
+    p.setOpacity(1);
+    p.setPen(QPen(QColor(kFocusFrame), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+}
+
 void KButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintFace(p);
-    if (hasFocus()) {
-        p.setOpacity(1);
-        p.setPen(QPen(QColor(kFocusFrame), 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    if (hasFocus()) paintFocusFrame(p, rect());
 }
 
 QRect KButton::captionRect() const {
@@ -213,6 +216,41 @@ void KImage::setPicture(const QPixmap& pm, const QString& meaning) {
 
 void KImage::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) press();
+}
+
+void KImage::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !e->isAutoRepeat() && isEnabled()) {
+        press();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void KImage::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    paintFocusFrame(p, rect());
+}
+
+QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen) {
+    auto place = [screen](const QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](const QWidget* a, const QWidget* b) { return place(a).top() < place(b).top(); });
+    QList<QWidget*> out;
+    qsizetype rowStart = 0;
+    while (rowStart < controls.size()) {
+        const QRect first = place(controls[rowStart]);
+        qsizetype rowEnd = rowStart + 1;
+        while (rowEnd < controls.size() && place(controls[rowEnd]).center().y() <= first.bottom()) ++rowEnd;
+        QList<QWidget*> row = controls.mid(rowStart, rowEnd - rowStart);
+        std::stable_sort(row.begin(), row.end(),
+                         [&](const QWidget* a, const QWidget* b) { return place(a).left() < place(b).left(); });
+        out += row;
+        rowStart = rowEnd;
+    }
+    return out;
 }
 
 KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}
