@@ -170,7 +170,6 @@ private Q_SLOTS:
         // the buttons a pupil can press now, as the screen lists them
         QStringList buttons;
         for (QWidget* w : s->tabButtons()) buttons << w->objectName();
-        qInfo("%s", qPrintable(buttons.join(' ')));
         QVERIFY2(buttons.size() >= 3, qPrintable(buttons.join(' ')));
         for (const QString& n : buttons) {
             QWidget* w = find(s, n);
