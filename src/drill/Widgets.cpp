@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -234,21 +235,62 @@ void KImage::paintEvent(QPaintEvent* e) {
     paintFocusFrame(p, rect());
 }
 
+namespace {
+
+// Places in rows from the top (a place whose middle lies within the first
+// of a row joins it), each row from the left: the order of their indexes.
+std::vector<int> rowsOrder(const std::vector<QRect>& places) {
+    std::vector<int> byTop(places.size());
+    for (size_t i = 0; i < places.size(); ++i) byTop[i] = int(i);
+    std::stable_sort(byTop.begin(), byTop.end(), [&](int a, int b) { return places[a].top() < places[b].top(); });
+    std::vector<int> out;
+    size_t rowStart = 0;
+    while (rowStart < byTop.size()) {
+        const QRect first = places[byTop[rowStart]];
+        size_t rowEnd = rowStart + 1;
+        while (rowEnd < byTop.size() && places[byTop[rowEnd]].center().y() <= first.bottom()) ++rowEnd;
+        std::vector<int> row(byTop.begin() + qsizetype(rowStart), byTop.begin() + qsizetype(rowEnd));
+        std::stable_sort(row.begin(), row.end(), [&](int a, int b) { return places[a].left() < places[b].left(); });
+        out.insert(out.end(), row.begin(), row.end());
+        rowStart = rowEnd;
+    }
+    return out;
+}
+
+} // namespace
+
 QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen) {
     auto place = [screen](const QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
-    std::stable_sort(controls.begin(), controls.end(),
-                     [&](const QWidget* a, const QWidget* b) { return place(a).top() < place(b).top(); });
+    // the panels shown: what lies on one is read together, where the panel stands
+    QList<QRect> panels;
+    for (const KShape* sh : screen->findChildren<KShape*>())
+        if (sh->isVisibleTo(screen)) panels << place(sh);
+    // each control's block: the smallest panel it lies on, or itself alone
+    std::vector<QRect> blocks;
+    std::vector<int> blockOf;
+    for (const QWidget* w : controls) {
+        const QRect r = place(w);
+        QRect block = r;
+        qint64 area = -1;
+        for (const QRect& p : panels)
+            if (p.contains(r) && (area < 0 || qint64(p.width()) * p.height() < area)) {
+                block = p;
+                area = qint64(p.width()) * p.height();
+            }
+        const auto at = std::find(blocks.begin(), blocks.end(), block);
+        blockOf.push_back(int(at - blocks.begin()));
+        if (at == blocks.end()) blocks.push_back(block);
+    }
     QList<QWidget*> out;
-    qsizetype rowStart = 0;
-    while (rowStart < controls.size()) {
-        const QRect first = place(controls[rowStart]);
-        qsizetype rowEnd = rowStart + 1;
-        while (rowEnd < controls.size() && place(controls[rowEnd]).center().y() <= first.bottom()) ++rowEnd;
-        QList<QWidget*> row = controls.mid(rowStart, rowEnd - rowStart);
-        std::stable_sort(row.begin(), row.end(),
-                         [&](const QWidget* a, const QWidget* b) { return place(a).left() < place(b).left(); });
-        out += row;
-        rowStart = rowEnd;
+    for (int b : rowsOrder(blocks)) {
+        std::vector<QRect> places;
+        std::vector<QWidget*> inBlock;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            if (blockOf[size_t(i)] == b) {
+                inBlock.push_back(controls[i]);
+                places.push_back(place(controls[i]));
+            }
+        for (int i : rowsOrder(places)) out << inBlock[size_t(i)];
     }
     return out;
 }

@@ -184,7 +184,8 @@ private:
 
 // Controls in reading order, by their places in `screen`: rows from the
 // top (a control whose middle lies within the first of a row joins it),
-// each row from the left.
+// each row from the left; the controls lying on a panel (a shape shown)
+// are read together, in rows, where the panel stands among the rest.
 QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen);
 
 // Paints the keyboard's frame inside a control's rectangle.

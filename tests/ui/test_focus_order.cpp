@@ -131,7 +131,7 @@ private Q_SLOTS:
     // Unit screens of every kind of entry, at a question: Tab goes through
     // the entry's open choices (cells, squares, edges), then every button
     // and picture that can be pressed, once each, rows from the top and each
-    // row from the left, and round again; Shift+Tab the same way back. The
+    // row from the left (what lies on a panel together), and round again; Shift+Tab the same way back. The
     // button with the keyboard shows the frame.
     void unitScreenTabOrder_data() {
         QTest::addColumn<int>("layout");
@@ -177,12 +177,34 @@ private Q_SLOTS:
             QVERIFY2(qobject_cast<QAbstractButton*>(w) || qobject_cast<kap::KImage*>(w), qPrintable(n));
         }
         for (const char* n : {"Image10", "Image11"}) QVERIFY2(buttons.contains(n), n);
-        // reading order: each next one lower down, or in the same row further right
-        for (qsizetype i = 1; i < buttons.size(); ++i) {
-            const QRect a = placeOf(find(s, buttons[i - 1])), b = placeOf(find(s, buttons[i]));
+        // reading order: what lies on a panel together; the panels and the
+        // controls on none each lower down than the one before, or in the
+        // same row further right, and so the controls on a panel
+        QList<QRect> panels;
+        for (auto* sh : s->findChildren<kap::KShape*>())
+            if (sh->isVisible()) panels << placeOf(sh);
+        auto blockOf = [&](const QString& n) {
+            const QRect r = placeOf(find(s, n));
+            QRect block = r;
+            for (const QRect& p : panels)
+                if (p.contains(r) && (block == r || p.width() * p.height() < block.width() * block.height())) block = p;
+            return block;
+        };
+        auto readOn = [](const QRect& a, const QRect& b) {
             const bool sameRow = b.center().y() <= a.bottom() && b.center().y() >= a.top();
-            QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(),
-                     qPrintable(buttons[i - 1] + " before " + buttons[i]));
+            return sameRow ? b.left() > a.left() : b.top() > a.top();
+        };
+        QList<QRect> blocksSeen;
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const QRect block = blockOf(buttons[i]);
+            const QString pair = i > 0 ? buttons[i - 1] + " before " + buttons[i] : buttons[i];
+            if (i > 0 && block == blockOf(buttons[i - 1])) {
+                QVERIFY2(readOn(placeOf(find(s, buttons[i - 1])), placeOf(find(s, buttons[i]))), qPrintable(pair));
+                continue;
+            }
+            QVERIFY2(!blocksSeen.contains(block), qPrintable(pair + ": a panel's controls apart"));
+            if (!blocksSeen.isEmpty()) QVERIFY2(readOn(blocksSeen.last(), block), qPrintable(pair));
+            blocksSeen << block;
         }
         // the entry's cells or choices that Tab reaches are none of the buttons
         for (const QString& e : entryStops) QVERIFY(!buttons.contains(e.mid(6)));
