@@ -156,12 +156,22 @@ LayoutTable recordsLayout() {
         s.bold = true;
         s.fore = l.colour;
         s.align = Qt::AlignRight | Qt::AlignVCenter;
+        // the shadow and the light are drawn only: the title is read once
+        if (l.colour != 0x00008000) s.decorative();
         t.push_back(s);
     }
     return t;
 }
 
 } // namespace
+
+const char* const RecordsScreen::kTabOrder[] = {
+    "CommandClass", "Command19", "Command3",
+    "Command4", "Text2", "Command12", "Command14", "Command7",
+    "Command5", "Command11",
+    "Command20(0)", "Command20(1)",
+    "Command9", "Text3", "Command17", "Text4", "Command18", "Command15", "Command10",
+    "Command6", "Text5", "Command13", "Command16", "Command8"};
 
 const RecordsScreen::LookupPanel RecordsScreen::kLearnPanel{"Text2",    "Command12", "Label012",
                                                             "Label013", "Command7",  "Command14"};
@@ -215,6 +225,25 @@ void RecordsScreen::build() {
     click("CommandClass", [this] { app_.showClass(); });
     for (int i = 0; i < 2; ++i)
         click(QString("Command20(%1)").arg(i), [this, i] { chooseLayout(i); });
+
+    // the keyboard: Tab goes through the screen as it reads, the top row, then
+    // each panel from its opening button through its boxes to its ＯＫ (the
+    // layout buttons after the panel beside them); an orange frame shows
+    // which button has it, and Enter or Space presses it
+    QWidget* previous = nullptr;
+    for (const char* name : kTabOrder) {
+        QWidget* w = control(name);
+        if (!w) continue;
+        w->setFocusPolicy(Qt::StrongFocus);
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+
+    // assistive technology reads each box by the caption beside it
+    const std::pair<const char*, const char*> captions[] = {
+        {"Text2", "Label011"}, {"Text3", "Label021"}, {"Text4", "Label022"}, {"Text5", "Label031"}};
+    for (const auto& [box, caption] : captions)
+        if (QWidget* b = control(box)) b->setAccessibleName(controlText(control(caption)));
 
     // Enter in a box presses the "OK" beside it, when that is shown
     const std::pair<const char*, const char*> enterKeys[] = {

@@ -23,6 +23,8 @@ public:
     // The colour of the chosen layout button and of the other one.
     static constexpr Colour kChosenLayoutColour = 0x0080FFFF;
     static constexpr Colour kButtonFace = 0x00C8D0D4;
+    // The controls in the order Tab reaches them (a hidden one is passed by).
+    static const char* const kTabOrder[24];
 
     // Handlers, named after what the pupil does (public so tests can reach
     // them the way a press would).

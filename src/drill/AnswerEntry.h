@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include "core/Colour.h"
 
@@ -42,6 +43,14 @@ public:
     // text, whether Shift is held). True when the entry took it. Keys press
     // the entry's own controls, so they follow the same rules as presses.
     virtual bool key(DrillScreen&, int /*key*/, const QString& /*text*/, bool /*shift*/) { return false; }
+    // Tab (step 1) or Shift+Tab (step -1) while the keyboard is on the
+    // entry: moves to the next or previous of the entry's choices open now,
+    // or, `entering` from the screen's buttons, to the first or last one.
+    // False when there is none that way: the keyboard goes on to the
+    // buttons (and the entry shows no choice of its own as the keyboard's).
+    virtual bool tab(DrillScreen&, int /*step*/, bool /*entering*/) { return false; }
+    // The entry's own controls, reached by tab() rather than as buttons.
+    virtual QStringList ownControls() const { return {}; }
 };
 
 // The digit a key stands for (main row or keypad), or -1.

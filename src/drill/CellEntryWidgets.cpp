@@ -159,6 +159,15 @@ std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> cellEntry(Cel
     return [setup](const UnitDefinition&) { return std::make_unique<CellEntryWidgets>(setup); };
 }
 
+std::vector<int> CellEntryWidgets::openCells(DrillScreen& s) {
+    std::vector<int> open;
+    for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
+        auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i]));
+        if (b && b->isVisibleTo(&s) && b->isEnabled() && entry_.cell(i).rule.selectable) open.push_back(i);
+    }
+    return open;
+}
+
 bool CellEntryWidgets::key(DrillScreen& s, int k, const QString& text, bool shift) {
     const int d = digitOfKey(k, text);
     if (d >= 0) {
@@ -169,18 +178,29 @@ bool CellEntryWidgets::key(DrillScreen& s, int k, const QString& text, bool shif
     if ((k == Qt::Key_Tab && !shift) || k == Qt::Key_Right || k == Qt::Key_Down) step = 1;
     if (k == Qt::Key_Backtab || (k == Qt::Key_Tab && shift) || k == Qt::Key_Left || k == Qt::Key_Up) step = -1;
     if (step == 0) return false;
-    // the cells a pupil could click now, in their order
-    std::vector<int> open;
-    for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
-        auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i]));
-        if (b && b->isVisibleTo(&s) && b->isEnabled() && entry_.cell(i).rule.selectable)
-            open.push_back(i);
-    }
+    // the cells a pupil could click now, in their order; the arrows go round
+    const std::vector<int> open = openCells(s);
     if (open.empty() || !s.questionOpen()) return true;
     const auto at = std::find(open.begin(), open.end(), entry_.chosen());
     int next;
     if (at == open.end()) next = step > 0 ? open.front() : open.back();
     else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    s.pressIfShown(setup_.cells[next]);
+    return true;
+}
+
+bool CellEntryWidgets::tab(DrillScreen& s, int step, bool entering) {
+    const std::vector<int> open = openCells(s);
+    if (open.empty() || !s.questionOpen()) return false;
+    const auto at = std::find(open.begin(), open.end(), entry_.chosen());
+    int next;
+    if (entering || at == open.end()) {
+        next = step > 0 ? open.front() : open.back();
+    } else {
+        const int i = int(at - open.begin()) + step;
+        if (i < 0 || i >= int(open.size())) return false; // on to the buttons
+        next = open[size_t(i)];
+    }
     s.pressIfShown(setup_.cells[next]);
     return true;
 }

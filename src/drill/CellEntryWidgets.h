@@ -99,6 +99,8 @@ public:
     // Digits press the digit keys; Tab, Shift+Tab and the arrow keys move the
     // chosen cell among the cells that can be chosen now (a click on it).
     bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
+    bool tab(DrillScreen& s, int step, bool entering) override;
+    QStringList ownControls() const override { return setup_.cells; }
 
     // What a click on cell i and a press of digit key d do (public so tests
     // and units can drive them).
@@ -117,6 +119,8 @@ public:
     QString key(int d) const { return QString("%1(%2)").arg(setup_.keyPrefix).arg(d); }
 
 private:
+    // The cells a pupil could click now, in their order.
+    std::vector<int> openCells(DrillScreen& s);
     int cellIndex(const std::string& name) const;
     bool checkReady() const;
 

@@ -75,6 +75,8 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     connect(&animation_, &QTimer::timeout, this, &DrillScreen::animationTick);
     animation_.start();
     if (def_.hooks.built) def_.hooks.built(*this);
+    // the keyboard starts on the screen itself (Enter checks), not on a button
+    setFocus(Qt::OtherFocusReason);
 }
 
 DrillScreen::~DrillScreen() { unload(); }
@@ -122,6 +124,50 @@ void DrillScreen::buildAndWire() {
     if (auto* im = qobject_cast<KImage*>(control("Image11"))) connect(im, &KImage::clicked, this, &DrillScreen::helpPictureClick);
     if (auto* box = qobject_cast<KBox*>(control("Picture1"))) connect(box, &KBox::pointerMoved, this, &DrillScreen::bannerMouseMove);
     entry_->attach(*this);
+    // every button and picture a pupil can press takes the keyboard by Tab
+    // (a click leaves it where it is: Enter still checks after a key is clicked)
+    const QStringList own = entry_->ownControls();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!qobject_cast<KButton*>(w) && !qobject_cast<KImage*>(w)) continue;
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents) || own.contains(w->objectName())) continue;
+        w->setFocusPolicy(Qt::TabFocus);
+    }
+}
+
+QList<QWidget*> DrillScreen::tabButtons() const {
+    QList<QWidget*> shown;
+    for (QWidget* w : findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) shown << w;
+    return inReadingOrder(shown, this);
+}
+
+bool DrillScreen::focusNextPrevChild(bool next) {
+    const int step = next ? 1 : -1;
+    const QList<QWidget*> buttons = tabButtons();
+    QWidget* now = focusWidget();
+    const qsizetype at = buttons.indexOf(now);
+    auto toButton = [&](qsizetype i) {
+        buttons[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    };
+    if (now && now != this && at < 0) {
+        // the button the keyboard was on went away: back to the entry
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (at < 0) {
+        // on the entry: its choices, then the buttons
+        if (entry_->tab(*this, step, false) || buttons.isEmpty()) return true;
+        return toButton(next ? 0 : buttons.size() - 1);
+    }
+    const qsizetype i = at + step;
+    if (i >= 0 && i < buttons.size()) return toButton(i);
+    // past the last (or first) button: the entry's choices, or round the buttons
+    if (entry_->tab(*this, step, true)) {
+        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return toButton(next ? 0 : buttons.size() - 1);
 }
 
 void DrillScreen::setShown(const QString& name, bool v, std::source_location where) {

@@ -82,6 +82,11 @@ public:
     void menuPictureClick();
     void helpPictureClick();
 
+    // The buttons and pictures the keyboard reaches by Tab now (shown,
+    // enabled, not the entry's own), in reading order: rows from the top,
+    // each from the left.
+    QList<QWidget*> tabButtons() const;
+
     // The unload step: saves the record when learning with one. Runs once.
     void unload();
 
@@ -89,7 +94,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
-    bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the entry
+    // Tab and Shift+Tab: the entry's choices open now (cells, squares,
+    // faces, edges), then the buttons in reading order, and round again.
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent*) override;
 
 private:

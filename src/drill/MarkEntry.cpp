@@ -142,6 +142,15 @@ void MarkEntry::showFocus(DrillScreen& s, int choice) {
     frame_->showAround(target);
 }
 
+std::vector<int> MarkEntry::openChoices(DrillScreen& s) const {
+    std::vector<int> open;
+    if (group_ < 0 || group_ >= int(setup_.groups.size())) return open;
+    const QStringList& names = setup_.groups[size_t(group_)].controls;
+    for (int i = 0; i < names.size(); ++i)
+        if (QWidget* w = s.control(names[i]); w && w->isVisibleTo(&s) && w->isEnabled()) open.push_back(i);
+    return open;
+}
+
 bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
     int step = 0;
     if ((k == Qt::Key_Tab && !shift) || k == Qt::Key_Right || k == Qt::Key_Down) step = 1;
@@ -149,14 +158,11 @@ bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
     const bool press = k == Qt::Key_Space;
     if (step == 0 && !press) return false;
     if (!s.questionOpen() || marks_.locked() || group_ < 0 || group_ >= int(setup_.groups.size())) return true;
-    // the controls a pupil could click now, in their order
-    const QStringList& names = setup_.groups[size_t(group_)].controls;
-    std::vector<int> open;
-    for (int i = 0; i < names.size(); ++i)
-        if (QWidget* w = s.control(names[i]); w && w->isVisibleTo(&s) && w->isEnabled()) open.push_back(i);
+    // the controls a pupil could click now, in their order; the arrows go round
+    const std::vector<int> open = openChoices(s);
     const auto at = std::find(open.begin(), open.end(), focus_);
     if (press) {
-        if (at != open.end()) pressControl(s.control(names[focus_]));
+        if (at != open.end()) pressControl(s.control(setup_.groups[size_t(group_)].controls[focus_]));
         return true;
     }
     if (open.empty()) return true;
@@ -165,6 +171,25 @@ bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
     else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
     showFocus(s, next);
     return true;
+}
+
+bool MarkEntry::tab(DrillScreen& s, int step, bool entering) {
+    const std::vector<int> open =
+        s.questionOpen() && !marks_.locked() ? openChoices(s) : std::vector<int>{};
+    const auto at = std::find(open.begin(), open.end(), focus_);
+    int next = -1;
+    if (open.empty()) next = -1;
+    else if (entering || at == open.end()) next = step > 0 ? open.front() : open.back();
+    else if (const int i = int(at - open.begin()) + step; i >= 0 && i < int(open.size())) next = open[size_t(i)];
+    // leaving for the buttons, the frame goes with the keyboard
+    if (next >= 0 || focus_ >= 0) showFocus(s, next);
+    return next >= 0;
+}
+
+QStringList MarkEntry::ownControls() const {
+    QStringList names;
+    for (const MarkGroup& g : setup_.groups) names += g.controls;
+    return names;
 }
 
 std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> markEntry(MarkSetup setup) {

@@ -85,6 +85,8 @@ public:
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
     bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
+    bool tab(DrillScreen& s, int step, bool entering) override;
+    QStringList ownControls() const override;
 
     // A click on control `choice` of group `group`, as a click on it does.
     void click(DrillScreen& s, int group, int choice);
@@ -107,6 +109,8 @@ protected:
 private:
     void paint(DrillScreen& s);
     void showFocus(DrillScreen& s, int choice);
+    // The group's controls a pupil could click now, by choice index.
+    std::vector<int> openChoices(DrillScreen& s) const;
 
     MarkSetup setup_;
     Marks marks_;

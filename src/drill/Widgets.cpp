@@ -3,6 +3,8 @@
 #include "drill/Accessible.h"
 
 #include <QHash>
+#include <algorithm>
+#include <vector>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,15 +77,17 @@ void KButton::keyPressEvent(QKeyEvent* e) {
 // The frame that shows which button the keyboard is on.
 constexpr QRgb kFocusFrame = qRgb(255, 128, 0);
 
+void paintFocusFrame(QPainter& p, const QRect& r) {
+    p.setOpacity(1);
+    p.setPen(QPen(QColor(kFocusFrame), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+}
+
 void KButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintFace(p);
-    if (hasFocus()) {
-        p.setOpacity(1);
-        p.setPen(QPen(QColor(kFocusFrame), 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    if (hasFocus()) paintFocusFrame(p, rect());
 }
 
 QRect KButton::captionRect() const {
@@ -213,6 +217,82 @@ void KImage::setPicture(const QPixmap& pm, const QString& meaning) {
 
 void KImage::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) press();
+}
+
+void KImage::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !e->isAutoRepeat() && isEnabled()) {
+        press();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void KImage::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    paintFocusFrame(p, rect());
+}
+
+namespace {
+
+// Places in rows from the top (a place whose middle lies within the first
+// of a row joins it), each row from the left: the order of their indexes.
+std::vector<int> rowsOrder(const std::vector<QRect>& places) {
+    std::vector<int> byTop(places.size());
+    for (size_t i = 0; i < places.size(); ++i) byTop[i] = int(i);
+    std::stable_sort(byTop.begin(), byTop.end(), [&](int a, int b) { return places[a].top() < places[b].top(); });
+    std::vector<int> out;
+    size_t rowStart = 0;
+    while (rowStart < byTop.size()) {
+        const QRect first = places[byTop[rowStart]];
+        size_t rowEnd = rowStart + 1;
+        while (rowEnd < byTop.size() && places[byTop[rowEnd]].center().y() <= first.bottom()) ++rowEnd;
+        std::vector<int> row(byTop.begin() + qsizetype(rowStart), byTop.begin() + qsizetype(rowEnd));
+        std::stable_sort(row.begin(), row.end(), [&](int a, int b) { return places[a].left() < places[b].left(); });
+        out.insert(out.end(), row.begin(), row.end());
+        rowStart = rowEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen) {
+    auto place = [screen](const QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    // the panels shown: what lies on one is read together, where the panel stands
+    QList<QRect> panels;
+    for (const KShape* sh : screen->findChildren<KShape*>())
+        if (sh->isVisibleTo(screen)) panels << place(sh);
+    // each control's block: the smallest panel it lies on, or itself alone
+    std::vector<QRect> blocks;
+    std::vector<int> blockOf;
+    for (const QWidget* w : controls) {
+        const QRect r = place(w);
+        QRect block = r;
+        qint64 area = -1;
+        for (const QRect& p : panels)
+            if (p.contains(r) && (area < 0 || qint64(p.width()) * p.height() < area)) {
+                block = p;
+                area = qint64(p.width()) * p.height();
+            }
+        const auto at = std::find(blocks.begin(), blocks.end(), block);
+        blockOf.push_back(int(at - blocks.begin()));
+        if (at == blocks.end()) blocks.push_back(block);
+    }
+    QList<QWidget*> out;
+    for (int b : rowsOrder(blocks)) {
+        std::vector<QRect> places;
+        std::vector<QWidget*> inBlock;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            if (blockOf[size_t(i)] == b) {
+                inBlock.push_back(controls[i]);
+                places.push_back(place(controls[i]));
+            }
+        for (int i : rowsOrder(places)) out << inBlock[size_t(i)];
+    }
+    return out;
 }
 
 KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
+
 #include "drill/Layout.h"
 
 namespace kap {
@@ -87,6 +89,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override; // Enter or Space presses it
+    void paintEvent(QPaintEvent* e) override;  // with the keyboard's frame when it has the focus
 };
 
 // A label whose text is painted smaller when it is wider than the label at
@@ -177,6 +181,15 @@ protected:
 private:
     QPointer<QWidget> target_;
 };
+
+// Controls in reading order, by their places in `screen`: rows from the
+// top (a control whose middle lies within the first of a row joins it),
+// each row from the left; the controls lying on a panel (a shape shown)
+// are read together, in rows, where the panel stands among the rest.
+QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen);
+
+// Paints the keyboard's frame inside a control's rectangle.
+void paintFocusFrame(QPainter& p, const QRect& r);
 
 // Presses a control the way a click does: a button, a clickable label or a
 // clickable picture. False when it is none of them.

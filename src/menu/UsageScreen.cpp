@@ -90,8 +90,13 @@ UsageScreen::UsageScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
     // the colour scheme's background
     setBackColour(this, schemeColours(host_.state().ColourScheme).background);
 
-    if (auto* b = qobject_cast<QAbstractButton*>(control("Command1")))
+    if (auto* b = qobject_cast<QAbstractButton*>(control("Command1"))) {
         connect(b, &QAbstractButton::clicked, this, &UsageScreen::back);
+        // the one button has the keyboard (its orange frame shows it): Enter
+        // or Space goes back
+        b->setFocusPolicy(Qt::StrongFocus);
+        setFocusProxy(b);
+    }
 }
 
 void UsageScreen::back() {

@@ -350,7 +350,9 @@ private:
         if (kap::DrillScreen* s = unitScreen()) {
             const bool answerable = s->questionOpen() && !s->unscoredQuestion();
             const int r = draw(20);
-            if (!s->state().questionOpen && r < 6) { // start: the pupil's Enter
+            // start, or go on from a question that is not scored (a names
+            // card: Enter shows its answer, then the next one): the pupil's Enter
+            if ((!s->state().questionOpen || s->unscoredQuestion()) && r < 6) {
                 QTest::keyClick(s, Qt::Key_Return);
                 return settle();
             }
@@ -454,6 +456,10 @@ private Q_SLOTS:
         }
         qInfo("seed %u, %d events: %d right answers, %d wrong, %d hints, %d random presses", seed, events,
               m.answeredRight, m.answeredWrong, m.hints, m.randomEvents);
+        QString perUnit; // right answers per unit, as "form:count"
+        for (int k = 0; k < kap::kUnitCount; ++k)
+            perUnit += QString(" %1:%2").arg(kForms[k]).arg(m.rightPerUnit[size_t(k)]);
+        qInfo("right answers per unit:%s", qPrintable(perUnit));
         // a monkey that never answers proves nothing about counting
         for (int k = 0; k < kap::kUnitCount; ++k)
             QVERIFY2(m.rightPerUnit[size_t(k)] > 0 || events < 1000,

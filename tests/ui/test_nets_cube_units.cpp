@@ -358,8 +358,9 @@ private Q_SLOTS:
         expectCounted(5, 1, 2, 1);
     }
 
-    // A question of each answered by keys alone: Tab and Shift+Tab move the
-    // orange frame among the shown squares, faces or edges, Space marks,
+    // A question of each answered by keys alone: Tab, Shift+Tab and the
+    // arrows move the orange frame among the shown squares, faces or edges
+    // (Tab past the first or last on to the buttons), Space marks,
     // Enter checks and then goes on to the next question.
     void answeredByKeysAlone_data() { layouts_data(); }
     void answeredByKeysAlone() {
@@ -377,7 +378,12 @@ private Q_SLOTS:
         start(0, {3, 1});
         keys({Qt::Key_Tab});
         frameOn(cell(2));
-        keys({Qt::Key_Backtab, Qt::Key_Backtab});
+        // Shift+Tab from the first square goes on to the buttons: the frame goes
+        keys({Qt::Key_Backtab});
+        QVERIFY(!s->findChild<QWidget*>("kapFocusFrame")->isVisible());
+        QVERIFY(s->focusWidget() && s->focusWidget() != s);
+        // the arrows go round the squares: from none, the last one, then back
+        keys({Qt::Key_Left, Qt::Key_Left});
         frameOn(cell(7));
         keys({Qt::Key_Right});
         frameOn(cell(10));

@@ -1,13 +1,20 @@
-// Every unit screen as a pupil meets it, in both layouts: every text shown
+// Every screen as a pupil meets it, in both layouts: every text shown
 // stays within its control, the banner gives way to the mode bar, the
 // character climbs beside the rating bars, and assistive technology reads
 // names and press actions, never decoration.
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
+#include <functional>
 #include <QTest>
 
 #include "app/App.h"
+#include "app/RecordsScreen.h"
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
 #include "support/TestApp.h"
@@ -31,6 +38,23 @@ std::optional<ShownText> shownText(QWidget* w) {
         if (!b->picture().isNull() || b->text().isEmpty()) return std::nullopt;
         // inside the two-pixel bevel
         return ShownText{b->text(), b->shownFont(), b->width() - 4 - 2 * kap::kTextMargin};
+    }
+    if (auto* o = qobject_cast<QRadioButton*>(w)) {
+        // beside its round mark
+        const QStyle* st = o->style();
+        const int mark = st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) +
+                         st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
+        return ShownText{o->text(), o->font(), o->width() - mark};
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty()) return std::nullopt;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        // the title within the frame's width
+        return ShownText{g->title(), g->font(), g->width() - std::max(0, title.left())};
     }
     auto* l = qobject_cast<QLabel*>(w);
     if (!l || !l->pixmap().isNull() || l->text().trimmed().isEmpty()) return std::nullopt;
@@ -158,6 +182,45 @@ QList<Offered> offered(QWidget* screen) {
     QList<Offered> out;
     walk(QAccessible::queryAccessibleInterface(screen), out);
     return out;
+}
+
+// Every state of the records screen, the menu and the usage screens a pupil
+// meets, each handed to `look` with what it is: the records screen at
+// opening, with each panel open, with a record's name found and in the
+// middle of a creation; the menu; the usage text of every topic.
+const int kTopics[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+
+void setText(QWidget* screen, const QString& box, const QString& text) {
+    auto* e = qobject_cast<QLineEdit*>(find(screen, box));
+    QVERIFY(e);
+    e->setText(text);
+}
+
+void otherScreens(TestApp& t, const std::function<void(QWidget*, const QString&)>& look) {
+    t.app->showRecords();
+    auto* r = qobject_cast<kap::RecordsScreen*>(t.current());
+    QVERIFY(r);
+    look(r, "records opening");
+    r->openLearnWithRecord();
+    setText(r, "Text2", "123");
+    r->lookUpLearner();
+    look(r, "records learning with 123");
+    r->openLearnWithout();
+    look(r, "records learning without");
+    r->openCreate();
+    setText(r, "Text3", "4567");
+    r->takeNewNumber();
+    look(r, "records creating, the name asked");
+    r->openDelete();
+    setText(r, "Text5", "123");
+    r->lookUpForDelete();
+    look(r, "records deleting 123");
+    t.app->showMenu();
+    look(t.current(), "menu");
+    for (int topic : kTopics) {
+        t.app->showHelp(topic);
+        look(t.current(), QString("usage %1").arg(topic));
+    }
 }
 
 kap::DrillScreen* openUnit(TestApp& t, int form) {
@@ -385,6 +448,50 @@ private Q_SLOTS:
         faults.removeDuplicates();
         for (const QString& f : faults) qWarning("%s", qPrintable(f));
         QVERIFY(faults.isEmpty());
+    }
+
+    // The records screen, the menu and the usage screens: nothing cut,
+    // wrapped out of its control or touching its edge.
+    void otherScreensTextsFit_data() { layouts(); }
+    void otherScreensTextsFit() {
+        QFETCH(int, layout);
+        startApp(layout);
+        QStringList faults;
+        int looked = 0;
+        otherScreens(*t, [&](QWidget* s, const QString& what) {
+            ++looked;
+            for (const QString& f : tooWide(s)) faults << what + ": " + f;
+        });
+        QCOMPARE(looked, 6 + int(std::size(kTopics)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+
+    // The same screens offer assistive technology every pressable control
+    // (buttons, the question count's options, the colours) with a name and,
+    // for a button, a press action; the records screen's title once.
+    void otherScreensNameEveryControl_data() { layouts(); }
+    void otherScreensNameEveryControl() {
+        QFETCH(int, layout);
+        startApp(layout);
+        QStringList faults;
+        otherScreens(*t, [&](QWidget* s, const QString& what) {
+            int titles = 0, buttons = 0;
+            for (const Offered& o : offered(s)) {
+                const QString where = what + " " + o.object;
+                if (o.name == "カペロン算数") ++titles;
+                if (o.role == QAccessible::Button || o.role == QAccessible::PushButton) {
+                    ++buttons;
+                    if (o.name.trimmed().isEmpty()) faults << where + " has no name";
+                    if (!o.press) faults << where + " cannot be pressed";
+                }
+                if ((o.role == QAccessible::RadioButton || o.role == QAccessible::EditableText) &&
+                    o.name.trimmed().isEmpty())
+                    faults << where + " has no name";
+            }
+            if (titles > 1) faults << QString("%1: the title read %2 times").arg(what).arg(titles);
+            if (buttons == 0) faults << what + ": no button offered";
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
     // The captions the pupil found cut or wrapped are painted whole, on one
