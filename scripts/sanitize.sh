@@ -1,12 +1,13 @@
 #!/bin/sh
 # The sanitizer configuration: builds into ./build-san with AddressSanitizer
 # and UndefinedBehaviorSanitizer (clang with libFuzzer when installed, GCC
-# otherwise) and runs the fuzz targets there.
+# otherwise) and runs the fuzz targets and the counting monkey there.
 #   scripts/sanitize.sh            build and run those
 #   scripts/sanitize.sh --all      build every test program and run every test
 #   scripts/sanitize.sh -R NAME    only the tests whose name matches (ctest -R)
 # Fuzz time per target: -DKAPERON_FUZZ_SECONDS (libFuzzer) or
-# -DKAPERON_FUZZ_RUNS (GCC), see README.
+# -DKAPERON_FUZZ_RUNS (GCC); the monkey's events: KAP_MONKEY_EVENTS (here
+# 5000 unless set), see README.
 set -e
 cd "$(dirname "$0")/.."
 if [ ! -f build-san/CMakeCache.txt ]; then
@@ -22,10 +23,11 @@ if [ "$1" = --all ]; then
     cmake --build build-san -j"$(nproc)" --target test_programs
     set -- -E '^package_' "$@" # the package checks build the package afresh: once is enough
 else
-    cmake --build build-san -j"$(nproc)" --target fuzz_targets
-    [ $# -gt 0 ] || set -- -L fuzz
+    cmake --build build-san -j"$(nproc)" --target fuzz_targets test_monkey
+    [ $# -gt 0 ] || set -- -L '^(fuzz|monkey)$'
 fi
 export QT_QPA_PLATFORM=offscreen
+export KAP_MONKEY_EVENTS="${KAP_MONKEY_EVENTS:-5000}"
 # a sanitizer report ends the program with a failure and its stack
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

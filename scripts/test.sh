@@ -9,5 +9,5 @@ export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j"$(nproc)"
 cd ..
-# the same again under the sanitizers, with the fuzz targets
+# under the sanitizers: the fuzz targets and the counting monkey (see README)
 ./scripts/sanitize.sh

@@ -88,14 +88,14 @@ QStringList& unknownNameList() {
 }
 } // namespace
 
-QWidget* DrillScreen::control(const QString& name, std::source_location where) const {
+QWidget* DrillScreen::control(const QString& name, CallSite where) const {
     if (QWidget* w = controls_[name]) return w;
     if (name.isEmpty() || controls_.has(name)) return nullptr;
     const QString entry = objectName() + ": " + name;
     if (!unknownNameList().contains(entry)) unknownNameList() << entry;
 #ifndef NDEBUG
     qWarning("%s has no control named \"%s\" (asked at %s:%u)", qPrintable(objectName()), qPrintable(name),
-             where.file_name(), unsigned(where.line()));
+             where.file, where.line);
 #else
     (void)where;
 #endif
@@ -170,7 +170,7 @@ bool DrillScreen::focusNextPrevChild(bool next) {
     return toButton(next ? 0 : buttons.size() - 1);
 }
 
-void DrillScreen::setShown(const QString& name, bool v, std::source_location where) {
+void DrillScreen::setShown(const QString& name, bool v, CallSite where) {
     if (name.isEmpty()) return;
     if (auto* w = control(name, where)) w->setVisible(v);
 }
@@ -471,7 +471,7 @@ int digitOfKey(int key, const QString& text) {
     return -1;
 }
 
-bool DrillScreen::pressIfShown(const QString& name, std::source_location where) {
+bool DrillScreen::pressIfShown(const QString& name, CallSite where) {
     auto* b = qobject_cast<QAbstractButton*>(control(name, where));
     if (!b || !b->isVisibleTo(this) || !b->isEnabled()) return false;
     b->click();

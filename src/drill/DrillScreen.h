@@ -3,7 +3,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
-#include <source_location>
 
 #include "core/RatingBars.h"
 #include "core/Scoring.h"
@@ -14,6 +13,17 @@
 #include "drill/UnitDefinition.h"
 
 namespace kap {
+
+// The file and line of a call, taken as a default argument. The compiler's
+// builtins instead of std::source_location, which clang 14 cannot build
+// with GCC's standard library (the sanitizer configuration uses clang).
+struct CallSite {
+    const char* file = "";
+    unsigned line = 0;
+    static constexpr CallSite here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 // The common skeleton of every unit screen: mode bar, start/next, question
 // lines, answer entry, check, retry, hint, verdict, explanation, score grid,
@@ -34,7 +44,7 @@ public:
     // nullptr and is noted (unknownNames); a debug build also reports it on
     // standard error with the place that asked for it. An empty name means
     // "none" and is not noted.
-    QWidget* control(const QString& name, std::source_location where = std::source_location::current()) const;
+    QWidget* control(const QString& name, CallSite where = CallSite::here()) const;
     // Names asked for that a unit screen did not have, since the program
     // started or the last forgetUnknownNames(), as "Form<n>: <name>".
     static const QStringList& unknownNames();
@@ -53,7 +63,7 @@ public:
     void endUnscored();
 
     // For entries and hooks.
-    void setShown(const QString& name, bool v, std::source_location where = std::source_location::current());
+    void setShown(const QString& name, bool v, CallSite where = CallSite::here());
     void applyEdits(const ControlEdits& edits);
     void drawFigure(const Figure& f);
     // The surface cleared, then the rating bars as they were last drawn (at
@@ -64,7 +74,7 @@ public:
     void paintNow();
     // Presses a button the way a pointer does, when it is shown. False when
     // it is hidden or not a button.
-    bool pressIfShown(const QString& name, std::source_location where = std::source_location::current());
+    bool pressIfShown(const QString& name, CallSite where = CallSite::here());
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).

@@ -8,7 +8,8 @@
 //
 //   KAP_MONKEY_EVENTS=N  number of events (default 3000)
 //   KAP_MONKEY_SEED=S    the seed (default 20240601)
-// A failure names the seed and the event, so the run can be replayed.
+// A failure names the seed and the event, so the run can be replayed; under
+// the sanitizers a report that stops the program names them too.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -17,8 +18,21 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define KAP_MONKEY_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KAP_MONKEY_SANITIZED 1
+#endif
+#ifdef KAP_MONKEY_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "app/RecordsScreen.h"
 #include "core/NumberText.h"
@@ -80,9 +94,29 @@ QString typedNumber(long long milli) {
     return s;
 }
 
+// Where the monkey is, for a sanitizer report that ends the program before
+// a failure can be thrown (a leak report comes after the monkey is gone).
+struct Progress {
+    unsigned seed = 0;
+    int events = 0;
+    int event = 0;
+};
+Progress g_progress;
+
+[[maybe_unused]] void printProgress() {
+    const Progress& p = g_progress;
+    if (p.event > p.events)
+        std::fprintf(stderr, "monkey stopped by the sanitizer: seed %u, after the last event (%d)\n", p.seed,
+                     p.events);
+    else
+        std::fprintf(stderr, "monkey stopped by the sanitizer: seed %u, event %d of %d\n", p.seed, p.event,
+                     p.events);
+}
+
 class Monkey {
 public:
     Monkey(unsigned seed, int events) : seed_(seed), events_(events), rng_(seed) {
+        g_progress = {seed, events, 0};
         t_.answerYes = false; // never delete a record, always go on when asked to end
         t_.app->setRandom(std::make_unique<kap::RealRandom>(seed));
         kap::data123(t_.workdir(), kap::AppState{});
@@ -91,8 +125,12 @@ public:
 
     void run() {
         logIn();
-        for (event_ = 1; event_ <= events_; ++event_) step();
+        for (event_ = 1; event_ <= events_; ++event_) {
+            g_progress.event = event_;
+            step();
+        }
         event_ = events_ + 1;
+        g_progress.event = event_;
         finish();
     }
 
@@ -446,6 +484,9 @@ class TestMonkey : public QObject {
 
 private Q_SLOTS:
     void countsAddUp() {
+#ifdef KAP_MONKEY_SANITIZED
+        __sanitizer_set_death_callback(printProgress);
+#endif
         const unsigned seed = unsigned(envInt("KAP_MONKEY_SEED", 20240601));
         const int events = envInt("KAP_MONKEY_EVENTS", 3000);
         Monkey m(seed, events);
@@ -453,6 +494,11 @@ private Q_SLOTS:
             m.run();
         } catch (const MonkeyFailure& e) {
             QFAIL(e.what());
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable(QString("seed %1, event %2: exception: %3")
+                                 .arg(seed)
+                                 .arg(g_progress.event)
+                                 .arg(QString::fromLocal8Bit(e.what()))));
         }
         qInfo("seed %u, %d events: %d right answers, %d wrong, %d hints, %d random presses", seed, events,
               m.answeredRight, m.answeredWrong, m.hints, m.randomEvents);

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/CellEntry.h"
 #include "drill/DrillScreen.h"
@@ -27,7 +29,7 @@ void typeInto(QWidget* s, int c, int value) {
 }
 
 // Types values into cells (cell, value pairs) and presses the check button.
-void answer(QWidget* s, std::initializer_list<std::pair<int, int>> values) {
+void answer(QWidget* s, const std::vector<std::pair<int, int>>& values) {
     for (auto [c, v] : values) typeInto(s, c, v);
     QVERIFY(visible(s, "Command13"));
     QVERIFY(click(s, "Command13"));
@@ -35,9 +37,9 @@ void answer(QWidget* s, std::initializer_list<std::pair<int, int>> values) {
 
 kap::Colour colourOf(QWidget* s, const QString& name) { return kap::backColour(find(s, name)); }
 
-void start(TestApp& t, QWidget* s, int mode, std::initializer_list<int> draws) {
+void start(TestApp& t, QWidget* s, int mode, const std::vector<int>& draws) {
     QVERIFY(click(s, QString("Command16(%1)").arg(mode)));
-    t.rng->push(draws);
+    for (int d : draws) t.rng->push(d);
     QVERIFY(click(s, "Command1"));
 }
 
@@ -46,11 +48,12 @@ void saveShot(QWidget* s, const QString& name) {
     if (!out.isEmpty()) s->grab().save(QString("%1/%2.png").arg(out, name));
 }
 
-// One mode of a unit: the draws of a question, its right and its wrong answer.
+// One mode of a unit: the draws of a question, its right and its wrong answer
+// (vectors: a table of cases outlives the lists it was written with).
 struct ModeCase {
     int mode;
-    std::initializer_list<int> draws;
-    std::initializer_list<std::pair<int, int>> right, wrong;
+    std::vector<int> draws;
+    std::vector<std::pair<int, int>> right, wrong;
     std::vector<int> redAfterWrong; // cells red after the wrong answer
 };
 
