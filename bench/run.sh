@@ -22,9 +22,18 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 echo "Running the in-process benchmark ($reps repetitions)..." >&2
+# The CSV output wants the same counters in every run: the class table's
+# read (which counts records, not paints) runs on its own.
 QT_QPA_PLATFORM=offscreen "$bin/kaperon_bench" --benchmark_repetitions="$reps" \
+    --benchmark_filter='-^class/read/' \
     --benchmark_out="$tmp/bench.csv" --benchmark_out_format=csv >"$tmp/bench.txt" 2>&1 || {
     cat "$tmp/bench.txt" >&2
+    exit 1
+}
+QT_QPA_PLATFORM=offscreen "$bin/kaperon_bench" --benchmark_repetitions="$reps" \
+    --benchmark_filter='^class/read/' \
+    --benchmark_out="$tmp/class.csv" --benchmark_out_format=csv >"$tmp/class.txt" 2>&1 || {
+    cat "$tmp/class.txt" >&2
     exit 1
 }
 echo "Measuring the start-up ($starts starts each)..." >&2
@@ -41,6 +50,8 @@ echo
 # One figure per benchmark: median, min and max over the repetitions, in ms
 # (or questions per second for the generator), and the processor time.
 awk -F, '
+    FNR == 1 { cpucol = 0 }
+    /^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"cpu_us\"") cpucol = i; next }
     /^"/ {
         name = $1; gsub(/"/, "", name)
         if (name ~ /_(mean|median|stddev|cv)$/) next
@@ -48,7 +59,12 @@ awk -F, '
         if ($9 == "true") { err[name] = 1; next }
         unit = $5; t = $3 + 0
         if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
-        n[name]++; v[name, n[name]] = t; c[name, n[name]] = $11 / 1e3; q[name, n[name]] = $7 + 0
+        # processor time: our own counter where the benchmark keeps one
+        # (with the painting threads), else the library figure
+        cpu = $4 + 0
+        if (unit == "ns") cpu /= 1e6; else if (unit == "us") cpu /= 1e3; else if (unit == "s") cpu *= 1e3
+        if (cpucol) cpu = $cpucol / 1e3
+        n[name]++; v[name, n[name]] = t; c[name, n[name]] = cpu; q[name, n[name]] = $7 + 0
     }
     function sortk(name, arr, out,    i, j, k, x) {
         k = n[name]
@@ -64,7 +80,7 @@ awk -F, '
             sortk(name, q, s); printf " %.0f\n", med(s, k)
         }
         for (name in err) printf "%s error\n", name
-    }' "$tmp/bench.csv" >"$tmp/figures.txt"
+    }' "$tmp/bench.csv" "$tmp/class.csv" >"$tmp/figures.txt"
 
 fig() { # name field(2 median, 3 min, 4 max, 5 cpu, 6 per second)
     awk -v n="$1" -v f="$2" '$1 == n { print $f; found = 1 } END { if (!found) print "" }' "$tmp/figures.txt"
@@ -90,7 +106,7 @@ verdict() { # bound name... -> yes/no on the worst median
 row() { # label name-800 name-1024 bound-text bound-ms
     local a b ok
     a=$(cell "$2")
-    if [ -n "$3" ]; then b=$(cell "$3"); else b="(not enlarged)"; fi
+    if [ -n "$3" ]; then b=$(cell "$3"); else b="${6:-(not enlarged)}"; fi
     if [ -n "$5" ]; then
         if [ -n "$3" ]; then ok=$(verdict "$5" "$2" "$3"); else ok=$(verdict "$5" "$2"); fi
     else
@@ -113,6 +129,10 @@ row "· check press, right answer → verdict, counts, explanation painted" \
 row "· check press, wrong answer → verdict painted" speed/check_wrong/800x600 speed/check_wrong/1024x768 "" ""
 row "· one pad press → entry painted" speed/pad/800x600 speed/pad/1024x768 "" ""
 row "a full repaint of the speed screen (for comparison)" speed/repaint/800x600 speed/repaint/1024x768 "" ""
+row "class table read: 40 records" class/read/40 "" "≤ 20 ms" 20 "(no window)"
+row "class table read: 1,000 records" class/read/1000 "" "≤ 200 ms" 200 "(no window)"
+row "class screen opened from the records screen, 40 records" open/class_40/800x600 open/class_40/1024x768 "" ""
+row "class screen opened from the records screen, 1,000 records" open/class_1000/800x600 open/class_1000/1024x768 "" ""
 gen=$(fig generator/speed/random 6)
 echo "| speed questions generated (random mode) | $(awk -v q="$gen" 'BEGIN { printf "**%.2f million/s**", q / 1e6 }') | | | |"
 echo
