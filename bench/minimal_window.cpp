@@ -11,25 +11,11 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <string>
+
+#include "app/FirstFrameLine.h"
 
 namespace {
-
-// "first-frame main_cpu_ms=C hwm_kb=R", as kaperon6 prints it.
-void printFirstFrame() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    long hwm = -1;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) hwm = std::stol(line.substr(6));
-    std::printf("first-frame main_cpu_ms=%.2f hwm_kb=%ld\n", double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6, hwm);
-    std::fflush(stdout);
-}
 
 class FirstFrameReport : public QObject {
 protected:
@@ -37,7 +23,7 @@ protected:
         if (e->type() == QEvent::Paint && !reported_) {
             reported_ = true;
             QTimer::singleShot(0, this, [] {
-                printFirstFrame();
+                kap::printFirstFrameLine();
                 QApplication::exit(0);
             });
         }

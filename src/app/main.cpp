@@ -5,12 +5,11 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/App.h"
+#include "app/FirstFrameLine.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
 #include "app/Synth.h"
@@ -25,19 +24,6 @@ namespace {
 // the window system has exposed it (a repaint() right after show() paints
 // nothing yet); then loads the chime's synth on its worker thread as the
 // first unit opened would, waits for it, prints "synth-ready" and quits.
-
-// "first-frame main_cpu_ms=C hwm_kb=R": the main thread's processor time
-// and the peak resident set size so far.
-void printFirstFrame() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    long hwm = -1;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) hwm = std::stol(line.substr(6));
-    std::printf("first-frame main_cpu_ms=%.2f hwm_kb=%ld\n", double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6, hwm);
-    std::fflush(stdout);
-}
 
 class FirstFrameReport : public QObject {
 public:
@@ -56,7 +42,7 @@ protected:
             // after this paint event the controls are painted and the
             // window's contents flushed, before the event loop runs again
             QTimer::singleShot(0, this, [this] {
-                printFirstFrame();
+                kap::printFirstFrameLine();
                 app_.midi().waitReady(); // loads the synth as a unit opening does
                 std::printf("synth-ready\n");
                 std::fflush(stdout);
