@@ -155,41 +155,21 @@ std::optional<std::string> readFileBytes(const fs::path& p) {
 std::optional<std::string> readRecordBytes(const fs::path& p) {
     std::error_code ec;
     const fs::file_status s = fs::symlink_status(p, ec);
-    if (ec || !fs::exists(s) || fs::is_directory(s)) return std::nullopt;
+    if (ec || !fs::exists(s)) {
+        // a file server can say "no such file" for a moment right after
+        // another computer replaced the file: look again while it is listed
+        if (!isListedInFolder(p)) return std::nullopt;
+        const FileRead again = readConfirmed(p, std::chrono::seconds(3));
+        if (again.kind != FileRead::Bytes) return std::nullopt;
+        return again.bytes;
+    }
+    if (fs::is_directory(s)) return std::nullopt;
     if (!fs::is_regular_file(s)) return std::string();
 #ifdef KAP_POSIX_FILES
-    // the file may have been replaced since the look: no link is followed
-    // and no pipe waited for
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP ? std::optional<std::string>(std::string()) : std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::string();
-    }
-    std::string bytes(static_cast<size_t>(kMaxReadBytes), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
+    const FileRead r = readConfirmed(p, std::chrono::seconds(3));
+    if (r.kind != FileRead::Bytes) return std::nullopt;
+    return r.bytes.size() > static_cast<size_t>(kMaxReadBytes) ? r.bytes.substr(0, static_cast<size_t>(kMaxReadBytes))
+                                                               : r.bytes;
 #else
     return readFileBytes(p);
 #endif
@@ -392,6 +372,10 @@ std::string trimmedRecordNumber(const std::string& typed) {
     return std::string(v);
 }
 
+fs::path saveLockPath(const Workdir& wd, const std::string& number) {
+    return wd.root / (".save-" + number + "6a");
+}
+
 fs::path recordPath(const Workdir& wd, const std::string& number) {
     return wd.syo6a() / pathFromUtf8(number + kRecordSuffix);
 }
@@ -438,7 +422,8 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
     return writeRecord(wd, number, name, st);
 }
 
-SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why) {
+    if (why) *why = UpdateError::Other;
     try {
         if (!isValidRecordNumber(st.PupilNumber) || !isWritableName(st.PupilName)) return SaveResult::Failed;
         const std::optional<std::string> nameCp = toCp932(st.PupilName);
@@ -479,7 +464,11 @@ SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
             }
             return recordBytes(*nameCp, merged);
         };
-        if (!updateFileAtomically(recordPath(wd, st.PupilNumber), make)) return SaveResult::Failed;
+        UpdateError error = UpdateError::None;
+        const bool written = updateFileAtomically(recordPath(wd, st.PupilNumber), make,
+                                                  saveLockPath(wd, st.PupilNumber), &error);
+        if (why) *why = error;
+        if (!written) return SaveResult::Failed;
         st.Stats = merged.Stats;
         st.LoadedStats = merged.Stats;
         return gone ? SaveResult::Recreated : SaveResult::Saved;

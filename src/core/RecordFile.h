@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AppState.h"
+#include "core/AtomicFile.h"
 #include "core/Workdir.h"
 
 // The pupil record files (syo6a/<number>6a.txt) and the layout setting
@@ -46,6 +47,10 @@ std::string unstorableCharacter(const std::string& name);
 // " 5", "5 " and "5" are one record.
 std::string trimmedRecordNumber(const std::string& typed);
 
+// root / (".save-" + number + "6a"): the lock folder a save of the record
+// holds from its read to its rename.
+std::filesystem::path saveLockPath(const Workdir& wd, const std::string& number);
+
 // syo6a / (number + "6a.txt"). Only meaningful for valid numbers.
 std::filesystem::path recordPath(const Workdir& wd, const std::string& number);
 
@@ -86,8 +91,15 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
 // since (the deleted counts are not brought back); that is Recreated.
 // Failed when the number is invalid, the name cannot be written or the write
 // fails; st is then unchanged, so the next save tries again.
+//
+// On a school's file server: only one save of a record runs at a time, on
+// any computer (the save holds the record's save lock, saveLockPath); a
+// record is taken as deleted only when its absence is confirmed; a rename
+// the server refuses while the record is open elsewhere is tried again for
+// a while. So this can take seconds: run it off the window's thread. why,
+// when given, says why a save failed.
 enum class SaveResult { Saved, Recreated, Failed };
-SaveResult saveRecordMerging(const Workdir& wd, AppState& st);
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why = nullptr);
 // The same; true unless Failed.
 bool saverecord(const Workdir& wd, AppState& st);
 
