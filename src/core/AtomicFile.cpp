@@ -102,7 +102,11 @@ void takeOverOwnership(int fd, const fs::path& target) {
         // not a group of ours: the file keeps the process's group
     }
     // after the owner: changing owners may clear set-id bits
-    ::fchmod(fd, old.st_mode & 07777);
+    mode_t mode = old.st_mode & 07777;
+    struct stat folder {};
+    if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWGRP))
+        mode = (mode & ~mode_t(S_IRWXO)) | S_IRGRP | S_IWGRP; // a group folder: the class's only
+    ::fchmod(fd, mode);
 }
 
 bool processIsGone(long pid) {
@@ -128,8 +132,8 @@ void shareWithFolderGroup(int fd, const fs::path& dir) {
     if (mine.st_gid != folder.st_gid && ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) != 0) {
         // not a group of ours: the file keeps the process's group
     }
-    const mode_t extra = S_ISDIR(mine.st_mode) ? (S_IRGRP | S_IWGRP | S_IXGRP) : (S_IRGRP | S_IWGRP);
-    ::fchmod(fd, (mine.st_mode & 07777) | extra);
+    // the class's and nobody else's: pupils' names and scores are private
+    ::fchmod(fd, S_ISDIR(mine.st_mode) ? 02770 : 0660);
 }
 
 void shareFolderWithParentGroup(const fs::path& folder) {

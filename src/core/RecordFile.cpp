@@ -393,10 +393,7 @@ std::optional<std::string> readRecordName(const Workdir& wd, const std::string& 
         if (!isValidRecordNumber(number)) return std::nullopt;
         std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
         if (!bytes) return std::nullopt;
-        ValueReader r(*bytes);
-        std::string line;
-        r.wholeLine(line);
-        return cleanReadName(line);
+        return recordNameFromBytes(*bytes);
     } catch (...) {
         return std::nullopt;
     }
@@ -422,47 +419,57 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
     return writeRecord(wd, number, name, st);
 }
 
+std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& onDisk, const AppState& st,
+                                             AppState& merged) {
+    try {
+        if (!isWritableName(st.PupilName)) return std::nullopt;
+        const std::optional<std::string> nameCp = toCp932(st.PupilName);
+        if (!nameCp) return std::nullopt;
+        merged = st;
+        // what is on disk; a value a damaged record lacks counts as loaded,
+        // a deleted record as empty
+        AppState disk;
+        if (onDisk) {
+            disk.Stats = st.LoadedStats;
+            ValueReader r(*onDisk);
+            std::string line;
+            r.wholeLine(line);
+            bool going = true;
+            readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
+            int16_t ignored = 0;
+            readInto(r, ignored, 0, 2, going);
+            readInto(r, ignored, 0, 8, going);
+            readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
+        }
+        for (int k = 0; k < kUnitCount; ++k) {
+            for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
+                auto add = [&](const std::vector<int16_t>& now, const std::vector<int16_t>& loaded,
+                               const std::vector<int16_t>& there, std::vector<int16_t>& out) {
+                    if (i >= static_cast<int>(out.size())) return;
+                    const long v = long(storedValue(there, i)) + storedValue(now, i) - storedValue(loaded, i);
+                    out[size_t(i)] = int16_t(std::clamp<long>(v, 0, kCounterMax));
+                };
+                add(st.Stats[k].Attempts, st.LoadedStats[k].Attempts, disk.Stats[k].Attempts,
+                    merged.Stats[k].Attempts);
+                add(st.Stats[k].Corrects, st.LoadedStats[k].Corrects, disk.Stats[k].Corrects,
+                    merged.Stats[k].Corrects);
+            }
+        }
+        return recordBytes(*nameCp, merged);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why) {
     if (why) *why = UpdateError::Other;
     try {
         if (!isValidRecordNumber(st.PupilNumber) || !isWritableName(st.PupilName)) return SaveResult::Failed;
-        const std::optional<std::string> nameCp = toCp932(st.PupilName);
-        if (!nameCp) return SaveResult::Failed;
         AppState merged = st;
         bool gone = false;
-        const auto make = [&](const std::optional<std::string>& onDisk) -> std::optional<std::string> {
-            merged = st;
+        const auto make = [&](const std::optional<std::string>& onDisk) {
             gone = !onDisk;
-            // what is on disk; a value a damaged record lacks counts as loaded,
-            // a deleted record as empty
-            AppState disk;
-            if (onDisk) {
-                disk.Stats = st.LoadedStats;
-                ValueReader r(*onDisk);
-                std::string line;
-                r.wholeLine(line);
-                bool going = true;
-                readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
-                int16_t ignored = 0;
-                readInto(r, ignored, 0, 2, going);
-                readInto(r, ignored, 0, 8, going);
-                readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
-            }
-            for (int k = 0; k < kUnitCount; ++k) {
-                for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
-                    auto add = [&](const std::vector<int16_t>& now, const std::vector<int16_t>& loaded,
-                                   const std::vector<int16_t>& there, std::vector<int16_t>& out) {
-                        if (i >= static_cast<int>(out.size())) return;
-                        const long v = long(storedValue(there, i)) + storedValue(now, i) - storedValue(loaded, i);
-                        out[size_t(i)] = int16_t(std::clamp<long>(v, 0, kCounterMax));
-                    };
-                    add(st.Stats[k].Attempts, st.LoadedStats[k].Attempts, disk.Stats[k].Attempts,
-                        merged.Stats[k].Attempts);
-                    add(st.Stats[k].Corrects, st.LoadedStats[k].Corrects, disk.Stats[k].Corrects,
-                        merged.Stats[k].Corrects);
-                }
-            }
-            return recordBytes(*nameCp, merged);
+            return mergedRecordBytes(onDisk, st, merged);
         };
         UpdateError error = UpdateError::None;
         const bool written = updateFileAtomically(recordPath(wd, st.PupilNumber), make,
@@ -477,12 +484,9 @@ SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why) 
     }
 }
 
-RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
+RecordReading readRecordFromBytes(const std::string& bytes, AppState& st) {
     try {
-        if (!isValidRecordNumber(number)) return RecordReading::Missing;
-        std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
-        if (!bytes) return RecordReading::Missing;
-        ValueReader r(*bytes);
+        ValueReader r(bytes);
         std::string line;
         const bool named = r.wholeLine(line);
         st.PupilName = cleanReadName(line);
@@ -497,6 +501,24 @@ RecordReading readRecord(const Workdir& wd, const std::string& number, AppState&
         return going ? RecordReading::Whole : RecordReading::Damaged;
     } catch (...) {
         // Whatever was read so far stays.
+        return RecordReading::Damaged;
+    }
+}
+
+std::string recordNameFromBytes(const std::string& bytes) {
+    ValueReader r(bytes);
+    std::string line;
+    r.wholeLine(line);
+    return cleanReadName(line);
+}
+
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
+    try {
+        if (!isValidRecordNumber(number)) return RecordReading::Missing;
+        std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
+        if (!bytes) return RecordReading::Missing;
+        return readRecordFromBytes(*bytes, st);
+    } catch (...) {
         return RecordReading::Damaged;
     }
 }

@@ -120,6 +120,17 @@ void yomitori(const Workdir& wd, const std::string& number, AppState& st);
 enum class RecordReading { Missing, Whole, Damaged };
 RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st);
 
+// The same readings and the save's merge on a record's bytes, with no file
+// touched (what the functions above do between their read and write).
+RecordReading readRecordFromBytes(const std::string& bytes, AppState& st);
+std::string recordNameFromBytes(const std::string& bytes);
+// The bytes a save writes over `onDisk` (nullopt: no record there): the
+// counts there plus st's since st.LoadedStats, st's name and settings;
+// merged gets st with the merged counts. nullopt when the name cannot be
+// written.
+std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& onDisk, const AppState& st,
+                                             AppState& merged);
+
 // Makes sure the built-in record 123 exists: when nothing exists under its
 // file name it is created with the name "*" from st (zeros at start-up).
 void data123(const Workdir& wd, const AppState& st);
