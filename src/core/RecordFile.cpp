@@ -29,6 +29,7 @@ namespace {
 
 constexpr const char* kRecordSuffix = "6a.txt";
 constexpr size_t kMaxFileNameBytes = 255;
+constexpr size_t kLockNameExtra = 8; // ".lock-" and "6a", ".save-" and "6a"
 // No genuine record comes near this size; anything beyond it is read as if
 // the file ended there.
 constexpr std::streamsize kMaxReadBytes = 1 << 20;
@@ -327,13 +328,15 @@ bool isValidRecordNumber(const std::string& number) {
         std::optional<std::string> cp = toCp932(number);
         if (!cp) return false;
         if (cp932HasForbiddenByte(*cp)) return false;
-        const size_t suffix = std::char_traits<char>::length(kRecordSuffix);
-        if (number.size() + suffix > kMaxFileNameBytes) return false;
-        if (cp->size() + suffix > kMaxFileNameBytes) return false;
-        return true;
+        return !isTooLongRecordNumber(number);
     } catch (...) {
         return false;
     }
+}
+
+bool isTooLongRecordNumber(const std::string& number) {
+    // the record's lock folders have the longest names: ".lock-" + number + "6a"
+    return number.size() + kLockNameExtra > kMaxFileNameBytes;
 }
 
 bool isStorableName(const std::string& name) {

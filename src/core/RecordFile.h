@@ -28,9 +28,12 @@ namespace kap {
 // True when the typed number can name a record file inside syo6a: not empty
 // or blank, no path separators, no "..", no control characters, no
 // characters outside CP932 or reserved in Windows file names (<>:"|?*), and
-// the file name (number + "6a.txt") at most 255 bytes. Numbers are otherwise
+// at most 247 bytes (UTF-8), so the record's lock folders' names
+// (".lock-" + number + "6a") stay within 255 bytes. Numbers are otherwise
 // used as typed: "05" and "5" are different records.
 bool isValidRecordNumber(const std::string& number);
+// True when the number is too long to be a record's number (whatever else).
+bool isTooLongRecordNumber(const std::string& number);
 
 // True when a name can be stored on the first line of a record: not empty,
 // every character in CP932 and read back from the file as the same

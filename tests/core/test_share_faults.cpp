@@ -93,7 +93,15 @@ TEST_F(ShareFaults, APassingNoSuchFileNeverWipesTheHistory) {
         EXPECT_EQ(kap::saveRecordMerging(wd, st), SaveResult::Saved);
         EXPECT_EQ(onDisk().Stats[9].Attempts[1], before + 3);
         EXPECT_EQ(onDisk().PupilName, "はなこ");
+        // the read itself waits the refusal out: the record is there
+        kap::test_hooks::failReadsForTests(c.failures, c.error);
+        EXPECT_EQ(kap::readConfirmed(kap::recordPath(wd, "31"), std::chrono::seconds(5)).kind, kap::FileRead::Bytes);
     }
+    // a record that is really gone is found absent, and soon
+    fs::remove(kap::recordPath(wd, "31"));
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(kap::readConfirmed(kap::recordPath(wd, "31"), std::chrono::seconds(5)).kind, kap::FileRead::Absent);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
 }
 
 // A rename refused while the record is open on another computer (EBUSY,
