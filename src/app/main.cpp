@@ -13,6 +13,7 @@
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
 #include "app/Synth.h"
+#include "drill/Layout.h"
 #include "class/ClassReport.h"
 #include "core/Options.h"
 #include "core/Workdir.h"
@@ -85,17 +86,32 @@ int main(int argc, char** argv) {
     kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
     // the class report: no window, no display, nothing written in the folder
-    if (opts.action == kap::Options::Action::Report)
-        return kap::runClassReport(opts, kap::chosenWorkdir(opts), argc, argv);
+    const kap::WorkdirChoice choice = kap::chooseWorkdir(opts);
+    if (!choice.problem.empty()) std::cerr << "kaperon6: " << choice.problem << "\n";
+    if (opts.action == kap::Options::Action::Report) {
+        if (!choice.problem.empty()) return 1;
+        return kap::runClassReport(opts, choice.dir, argc, argv);
+    }
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.
     QApplication qapp(argc, argv);
     opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
-    const std::filesystem::path workdir = kap::chosenWorkdir(opts);
+    const std::filesystem::path workdir = choice.dir;
     const bool reportFirstFrame = opts.reportFirstFrame;
     QApplication::setApplicationName("kaperon6");
     kap::installQtJapanese(); // はい/いいえ on the message boxes
+    if (!choice.problem.empty()) {
+        // a school's setting that does not work is told, never replaced by
+        // a folder on this computer where records would go astray
+        kap::registerFontSubstitutions();
+        std::unique_ptr<QMessageBox> box(kap::makeMessageBox(
+            nullptr, QString::fromUtf8(kap::kAppTitle),
+            QString::fromStdString(choice.problem) + "\n\n先生か、パソコンの管理をしている人に知らせてください。",
+            QMessageBox::Ok, 1.0));
+        box->exec();
+        return 1;
+    }
 
     kap::Workdir wd{workdir};
     const std::filesystem::path assets =

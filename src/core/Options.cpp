@@ -1,7 +1,12 @@
 #include "core/Options.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 #include <string_view>
 
@@ -72,26 +77,70 @@ std::string absoluteEnv(const char* name) {
 
 } // namespace
 
-std::optional<std::filesystem::path> workdirInConfig(const std::string& text) {
-    std::optional<std::filesystem::path> found;
-    bool general = true; // before any section, or in [General]
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
-        const std::string_view line = trimmed(raw);
+ConfigReading readConfigText(const std::string& raw) {
+    ConfigReading r;
+    std::string_view text(raw);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
+    std::string section; // "" before any section
+    int lineNo = 0;
+    int otherLine = 0; // the first workdir under another section
+    std::string otherSection;
+    auto problem = [&r, &lineNo](std::string what) {
+        if (r.problemLine == 0) {
+            r.problemLine = lineNo;
+            r.problem = std::move(what);
+        }
+    };
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         if (line.front() == '[') {
-            general = line == "[General]" || line == "[general]";
+            section = std::string(line);
             continue;
         }
+        const bool general = section.empty() || section == "[General]" || section == "[general]";
         const size_t eq = line.find('=');
-        if (!general || eq == std::string_view::npos || trimmed(line.substr(0, eq)) != "workdir") continue;
+        if (eq == std::string_view::npos) {
+            if (general) problem("「" + std::string(line) + "」を読み取れません。「workdir=/srv/kaperon6」のように、名前=値 で書いてください。");
+            continue;
+        }
+        if (trimmed(line.substr(0, eq)) != "workdir") continue;
+        if (!general) {
+            // a mistake unless [General] names the folder too
+            if (otherLine == 0) {
+                otherLine = lineNo;
+                otherSection = section;
+            }
+            continue;
+        }
         std::string_view value = trimmed(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         const std::filesystem::path p{std::string(value)};
-        if (!value.empty() && p.is_absolute()) found = p.lexically_normal();
+        if (value.empty())
+            problem("workdir にフォルダーが書かれていません。");
+        else if (value.front() == '~')
+            problem("「~」は使えません。「/home/…」のように、/ から始まるフォルダーを書いてください。");
+        else if (!p.is_absolute())
+            problem("「" + std::string(value) + "」は / から始まっていません。/ から始まるフォルダーを書いてください。");
+        else
+            r.workdir = p.lexically_normal();
     }
-    return found;
+    if (!r.workdir && otherLine != 0 && r.problemLine == 0) {
+        r.problemLine = otherLine;
+        r.problem = "workdir が " + otherSection + " の中に書かれています。[General] の中に書いてください。";
+    }
+    return r;
+}
+
+std::optional<std::filesystem::path> workdirInConfig(const std::string& text) {
+    const ConfigReading r = readConfigText(text);
+    if (r.problemLine != 0) return std::nullopt;
+    return r.workdir;
 }
 
 std::vector<std::filesystem::path> configFiles() {
@@ -116,18 +165,83 @@ std::vector<std::filesystem::path> configFiles() {
     return files;
 }
 
-std::filesystem::path chosenWorkdir(const Options& o) {
-    if (!o.workdir.empty()) return o.workdir;
-    for (const auto& f : configFiles()) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) continue;
-        std::string text;
-        std::getline(in, text, '\0');
-        if (text.size() > (1u << 16)) continue; // not a configuration file
-        if (auto p = workdirInConfig(text)) return *p;
+namespace {
+
+constexpr size_t kMaxConfigBytes = 64 * 1024;
+
+// The text of a configuration file: nullopt when there is none; problem
+// set when it is there but cannot be read as one.
+std::optional<std::string> readConfigFile(const std::filesystem::path& f, std::string& problem) {
+    const std::string where = "設定ファイル " + f.string() + "：";
+    // never waits on a pipe or a device put where the file should be
+    const int fd = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        problem = where + "読めません（" + std::string(std::strerror(errno)) + "）。";
+        return std::nullopt;
     }
-    return defaultWorkdir();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = where + "ふつうのファイルではありません。";
+        return std::nullopt;
+    }
+    if (static_cast<size_t>(st.st_size) > kMaxConfigBytes) {
+        ::close(fd);
+        problem = where + "大きすぎます（64 KiB まで）。設定ファイルではないようです。";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxConfigBytes) break;
+    }
+    ::close(fd);
+    return text;
 }
+
+} // namespace
+
+WorkdirChoice chooseWorkdir(const Options& o) {
+    WorkdirChoice c;
+    if (!o.workdir.empty()) {
+        c.dir = o.workdir;
+        return c;
+    }
+    for (const auto& f : configFiles()) {
+        std::string problem;
+        const std::optional<std::string> text = readConfigFile(f, problem);
+        if (!problem.empty()) {
+            c.configFile = f;
+            c.problem = problem;
+            return c;
+        }
+        if (!text) continue;
+        const ConfigReading r = readConfigText(*text);
+        if (r.problemLine != 0) {
+            c.configFile = f;
+            c.problem = "設定ファイル " + f.string() + " の " + std::to_string(r.problemLine) + " 行目：" + r.problem;
+            return c;
+        }
+        if (!r.workdir) continue;
+        c.dir = *r.workdir;
+        c.configFile = f;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(c.dir, ec))
+            c.problem = "設定ファイル " + f.string() + " で指定されたフォルダー " + c.dir.string() +
+                        " がありません。\nファイルサーバーの共有フォルダーがつながっている（マウントされている）か、"
+                        "フォルダーの名前が正しいかを確かめてください。";
+        return c;
+    }
+    c.dir = defaultWorkdir();
+    return c;
+}
+
+std::filesystem::path chosenWorkdir(const Options& o) { return chooseWorkdir(o).dir; }
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;

@@ -3,7 +3,9 @@
 #
 # How the program starts, as a user or an administrator sees it:
 #   config    without --workdir, the folder named in the computer's
-#             configuration file is used, and a user's own file overrides it
+#             configuration file is used, and a user's own file overrides it;
+#             a configured folder that is not there (a share not mounted) is
+#             told and never made
 #   filesize  under a file-size limit of 1000 blocks (ulimit -f 1000) the
 #             program starts and shows its first screen
 # Runs the program with --first-frame on the offscreen platform.
@@ -30,6 +32,12 @@ config)
     mkdir -p "$XDG_CONFIG_DIRS/kaperon6"
     printf '# the school server\n[General]\nworkdir=%s\n' "$tmp/server/kaperon6" \
         >"$XDG_CONFIG_DIRS/kaperon6/kaperon6.conf"
+    # the share is not mounted: told, nothing made there or here
+    if "$program" --report csv >"$tmp/out" 2>"$tmp/err"; then fail "a missing configured folder was not told"; fi
+    grep -q "で指定されたフォルダー $tmp/server/kaperon6 がありません" "$tmp/err" || { cat "$tmp/err"; fail "no word on the missing folder"; }
+    [ ! -e "$tmp/server" ] || fail "the configured folder was made"
+    [ ! -e "$XDG_DATA_HOME/kaperon6" ] || fail "a folder on this computer was made instead"
+    mkdir -p "$tmp/server/kaperon6" "$tmp/mine"
     starts
     [ -f "$tmp/server/kaperon6/syo6a/1236a.txt" ] || fail "the configured folder was not used"
     [ ! -e "$XDG_DATA_HOME/kaperon6" ] || fail "the per-user folder was made as well"

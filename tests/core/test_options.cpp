@@ -3,6 +3,7 @@
 #include "core/Options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -141,6 +142,35 @@ TEST(Options, ConfigurationTextNamesTheWorkdir) {
     }
 }
 
+// A setting that names a folder but cannot be used as it stands is told
+// with its line, in Japanese; the usual forms (a byte-order mark, CR LF, the
+// key before any section) read as meant.
+TEST(Options, ConfigurationMistakesAreToldWithTheirLine) {
+    struct Case {
+        std::string text;
+        const char* workdir; // "" = none
+        int line;            // 0 = no mistake
+        const char* says;    // part of what is told
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFworkdir=/srv/k6\r\n", "/srv/k6", 0, ""},
+        {"\xEF\xBB\xBF[General]\r\nworkdir=/srv/k6\r\n", "/srv/k6", 0, ""},
+        {"# school\nworkdir=~/kap\n", "", 2, "「~」は使えません"},
+        {"[General]\nworkdir=kap/records\n", "", 2, "「kap/records」は / から始まっていません"},
+        {"[General]\nworkdir=\n", "", 2, "workdir にフォルダーが書かれていません"},
+        {"[Paths]\nworkdir=/srv/k6\n", "", 2, "workdir が [Paths] の中に書かれています"},
+        {"[General]\nworkdir /srv/k6\n", "", 2, "「workdir /srv/k6」を読み取れません"},
+        {"[Other]\nnot a setting\n[General]\nworkdir=/srv/k6\n", "/srv/k6", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const kap::ConfigReading r = kap::readConfigText(c.text);
+        EXPECT_EQ(r.workdir ? r.workdir->string() : "", c.workdir);
+        EXPECT_EQ(r.problemLine, c.line);
+        EXPECT_NE(r.problem.find(c.says), std::string::npos) << r.problem;
+    }
+}
+
 namespace {
 
 // Sets an environment variable for one scope, and puts it back.
@@ -191,6 +221,44 @@ TEST(Options, TheConfigurationFilesNameTheWorkdirWithoutTheOption) {
     writeText(user, "[General]\nworkdir=/home/me/k6\n");
     EXPECT_EQ(chosenWorkdir(none), "/home/me/k6");
     EXPECT_EQ(chosenWorkdir(parseOptions({"--workdir", "/tmp/given"})), "/tmp/given");
+    fs::remove_all(base);
+}
+
+// What the files themselves may be: too big, a pipe (never waited on), a
+// folder named that is not there (a share that is not mounted). Each is
+// told with the file; the folder is not made.
+TEST(Options, ConfigurationFilesThatCannotBeUsedAreTold) {
+    const fs::path base = fs::temp_directory_path() / ("kap-conf2-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    EnvSet home("XDG_CONFIG_HOME", (base / "home").string());
+    EnvSet dirs("XDG_CONFIG_DIRS", (base / "school").string());
+    EnvSet data("XDG_DATA_HOME", (base / "data").string());
+    const fs::path user = base / "home/kaperon6/kaperon6.conf";
+    const fs::path school = base / "school/kaperon6/kaperon6.conf";
+    const Options none = parseOptions({});
+    const fs::path share = base / "mnt/share";
+
+    writeText(school, "[General]\nworkdir=" + share.string() + "\n");
+    kap::WorkdirChoice c = kap::chooseWorkdir(none);
+    EXPECT_EQ(c.dir, share);
+    EXPECT_NE(c.problem.find("設定ファイル " + school.string() + " で指定されたフォルダー " + share.string() + " がありません"),
+              std::string::npos)
+        << c.problem;
+    EXPECT_FALSE(fs::exists(share));
+    fs::create_directories(share);
+    EXPECT_EQ(kap::chooseWorkdir(none).problem, "");
+
+    writeText(user, "[General]\nworkdir=~/kap\n");
+    EXPECT_EQ(kap::chooseWorkdir(none).problem,
+              "設定ファイル " + user.string() + " の 2 行目：「~」は使えません。「/home/…」のように、/ から始まるフォルダーを書いてください。");
+    writeText(user, "# " + std::string(70000, 'x') + "\n");
+    EXPECT_NE(kap::chooseWorkdir(none).problem.find("大きすぎます"), std::string::npos);
+    fs::remove(user);
+    ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
+    EXPECT_NE(kap::chooseWorkdir(none).problem.find("ふつうのファイルではありません"), std::string::npos);
+    fs::remove(user);
+    // --workdir needs no configuration, and is made when missing
+    EXPECT_EQ(kap::chooseWorkdir(parseOptions({"--workdir", "/tmp/given"})).problem, "");
     fs::remove_all(base);
 }
 
