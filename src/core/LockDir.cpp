@@ -220,6 +220,7 @@ Attempt tryTake(const fs::path& dir, const std::string& token, std::chrono::seco
             if (age <= staleAfter.count()) {
                 a.outcome = Outcome::Held;
                 a.holder.computer = cleanComputerName(readSmallFile(dir).value_or(""));
+                a.holder.token = "(a lock file)";
                 return a;
             }
             ::unlink(dir.c_str());
@@ -269,6 +270,7 @@ std::optional<Seen> look(const fs::path& dir, std::chrono::seconds staleAfter) {
     if (!S_ISDIR(s.st_mode)) {
         const long long age = static_cast<long long>(std::time(nullptr)) - static_cast<long long>(s.st_mtime);
         seen.holder.computer = cleanComputerName(readSmallFile(dir).value_or(""));
+        seen.holder.token = "(a lock file)";
         seen.live = age <= staleAfter.count();
         return seen;
     }

@@ -29,6 +29,11 @@ std::chrono::seconds staleAge() {
     return s > 0 ? std::chrono::seconds(s) : kRecordLockStale;
 }
 
+// How often, and how far apart, a lock folder without its holder file is
+// looked at again before it counts as held by an unknown program.
+constexpr int kUnsettledLooks = 6;
+constexpr std::chrono::milliseconds kUnsettledPause{300};
+
 } // namespace
 
 // The refreshing thread and what it shares with the lock's owner. The
@@ -82,7 +87,14 @@ std::unique_ptr<RecordLock> RecordLock::take(const Workdir& wd, const std::strin
     auto keeper = std::make_shared<Keeper>();
     keeper->dir = recordLockPath(wd, number);
     keeper->token = lockdir::newToken();
-    const lockdir::Attempt a = lockdir::tryTake(keeper->dir, keeper->token, staleAge());
+    lockdir::Attempt a = lockdir::tryTake(keeper->dir, keeper->token, staleAge());
+    // a lock folder without its holder file is being made or being removed
+    // (another computer's client may show a removed folder for a moment)
+    for (int again = 0; again < kUnsettledLooks && a.outcome == lockdir::Outcome::Held && a.holder.token.empty();
+         ++again) {
+        std::this_thread::sleep_for(kUnsettledPause);
+        a = lockdir::tryTake(keeper->dir, keeper->token, staleAge());
+    }
     if (a.outcome == lockdir::Outcome::Held) {
         outcome = Outcome::InUse;
         if (holder) *holder = a.holder.computer;
@@ -100,7 +112,11 @@ std::unique_ptr<RecordLock> RecordLock::take(const Workdir& wd, const std::strin
 bool RecordLock::heldElsewhere(const Workdir& wd, const std::string& number, std::string* holder) {
     if (holder) holder->clear();
     if (!isValidRecordNumber(number)) return false;
-    const std::optional<lockdir::Seen> seen = lockdir::look(recordLockPath(wd, number), staleAge());
+    std::optional<lockdir::Seen> seen = lockdir::look(recordLockPath(wd, number), staleAge());
+    for (int again = 0; again < kUnsettledLooks && seen && seen->live && seen->holder.token.empty(); ++again) {
+        std::this_thread::sleep_for(kUnsettledPause);
+        seen = lockdir::look(recordLockPath(wd, number), staleAge());
+    }
     if (!seen || !seen->live) return false;
     if (holder) *holder = seen->holder.computer;
     return true;
