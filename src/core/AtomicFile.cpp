@@ -451,6 +451,13 @@ struct HeldLock {
     }
 };
 
+// True when nothing can be made in the folder for good: no permission, a
+// read-only file system. A passing refusal of the server is not that.
+bool folderIsReadOnly(const fs::path& dir) {
+    if (::access(dir.c_str(), W_OK) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
 UpdateError errorOf(int e) {
     if (e == EACCES || e == EPERM || e == EROFS) return UpdateError::Denied;
     if (e == ENOSPC || e == EDQUOT || e == EFBIG) return UpdateError::NoSpace;
@@ -483,9 +490,10 @@ bool updateFileAtomically(const fs::path& target,
                 lock.held = true;
                 break;
             }
-            // where no lock can be made at all (a read-only folder), the
-            // update goes on without one, and fails at its own write
-            if (a.outcome == lockdir::Outcome::Unavailable && !passingRefusal(a.error)) break;
+            // where no lock can be made at all (a folder this account may
+            // not write), the update goes on without one; any other refusal
+            // passes, and is waited out like a lock held
+            if (a.outcome == lockdir::Outcome::Unavailable && folderIsReadOnly(lockDir.parent_path())) break;
             if (Clock::now() + delay > until) {
                 error = UpdateError::Busy;
                 return false;

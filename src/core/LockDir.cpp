@@ -6,7 +6,9 @@
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "core/AtomicFile.h"
 
@@ -114,11 +116,21 @@ bool onThisComputer(const Holder& h) {
     return !me.empty() && h.machine == me && h.computer == computerName();
 }
 
+// A lock is stale only on positive evidence: its program gone from this
+// computer, or its age known and beyond the stale age. A lock whose age
+// cannot be read (a server's passing refusal) is live.
 bool isLive(const Holder& h, std::optional<long long> age, std::chrono::seconds staleAfter) {
-    if (!age) return false;
-    if (onThisComputer(h) && h.pid != static_cast<long>(::getpid()) && processIsGone(h.pid)) return false;
+    if (onThisComputer(h) && h.pid > 0) {
+        // this computer knows its own programs: gone or not decides
+        return h.pid == static_cast<long>(::getpid()) || !processIsGone(h.pid);
+    }
+    if (!age) return true;
     return *age <= staleAfter.count();
 }
+
+// How long a lock that looks stale is watched before it is taken over: a
+// client may show a file's attributes from its cache for about a second.
+constexpr std::chrono::milliseconds kSecondLook{1200};
 
 void removeLockFolder(const fs::path& dir) {
     std::error_code ec;
@@ -198,9 +210,10 @@ Attempt tryTake(const fs::path& dir, const std::string& token, std::chrono::seco
             shareFolderWithParentGroup(dir);
             if (!writeHolder(dir, token)) {
                 // a lock nobody can name is no lock of ours: give it back
-                removeLockFolder(dir);
+                // (only while it is still the empty folder made here)
                 a.outcome = Outcome::Unavailable;
                 a.error = errno ? errno : EIO;
+                ::rmdir(dir.c_str());
                 return a;
             }
             a.outcome = Outcome::Taken;
@@ -232,18 +245,22 @@ Attempt tryTake(const fs::path& dir, const std::string& token, std::chrono::seco
             a.holder = seen;
             return a;
         }
-        // Stale: moved aside in one step, so of two programs taking it over
-        // at once only one moves it; then it is certain whose lock was moved.
+        // stale at a first look: the same lock, still stale, a moment later
+        std::this_thread::sleep_for(kSecondLook);
+        const Holder again = parseHolder(readSmallFile(dir / kHolderFile).value_or(""));
+        if (again.token != seen.token || isLive(again, ageOf(dir), staleAfter)) continue;
+        // Stale: moved aside in one step to a name that belongs to that
+        // stale lock. It stays there (a tombstone, removed at a later
+        // start), so of the programs that found the same lock stale only the
+        // first moves anything: for the others the name is taken.
         fs::path aside = dir;
-        aside += ".stale-" + token;
+        aside += ".stale-" + (seen.token.empty() ? "unnamed-" + std::to_string(ageOf(dir).value_or(0) / 60) : seen.token);
         if (::rename(dir.c_str(), aside.c_str()) != 0) continue;
         const Holder moved = parseHolder(readSmallFile(aside / kHolderFile).value_or(""));
         if (moved.token != seen.token) {
-            // another program took the stale lock over in between and this
-            // is its fresh lock: it goes back
-            if (::rename(aside.c_str(), dir.c_str()) == 0) continue;
+            // released and taken afresh in between: that lock goes back
+            ::rename(aside.c_str(), dir.c_str());
         }
-        removeLockFolder(aside);
     }
     // taken and released around us the whole time: as good as held
     a.outcome = Outcome::Held;
@@ -259,8 +276,35 @@ bool refresh(const fs::path& dir, const std::string& token) {
 void release(const fs::path& dir, const std::string& token) {
     const std::optional<std::string> text = readSmallFile(dir / kHolderFile);
     if (!text || parseHolder(*text).token != token) return;
-    ::unlink((dir / kHolderFile).c_str());
-    if (::rmdir(dir.c_str()) != 0) removeLockFolder(dir);
+    // A server refuses to delete a file another computer is reading at
+    // that moment (EBUSY): a lock left behind would stand until it is
+    // found stale, so try again for a moment.
+    std::chrono::milliseconds delay(5);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (::unlink((dir / kHolderFile).c_str()) == 0 || errno == ENOENT) {
+            if (::rmdir(dir.c_str()) == 0 || errno == ENOENT) return;
+        }
+        std::this_thread::sleep_for(delay);
+        delay = std::min(delay * 2, std::chrono::milliseconds(100));
+    }
+}
+
+int removeTombstones(const fs::path& folder, std::chrono::seconds olderThan) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name[0] != '.' || name.find(".stale-") == std::string::npos) continue;
+        struct stat s {};
+        if (::lstat(e.path().c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) continue;
+        if (now - static_cast<long long>(s.st_mtime) < olderThan.count()) continue;
+        removeLockFolder(e.path());
+        ++removed;
+    }
+    return removed;
 }
 
 std::optional<Seen> look(const fs::path& dir, std::chrono::seconds staleAfter) {
@@ -282,6 +326,7 @@ std::optional<Seen> look(const fs::path& dir, std::chrono::seconds staleAfter) {
 #else
 
 Attempt tryTake(const fs::path&, const std::string&, std::chrono::seconds) { return {}; }
+int removeTombstones(const fs::path&, std::chrono::seconds) { return 0; }
 bool refresh(const fs::path&, const std::string&) { return false; }
 void release(const fs::path&, const std::string&) {}
 std::optional<Seen> look(const fs::path&, std::chrono::seconds) { return std::nullopt; }

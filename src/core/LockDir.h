@@ -67,6 +67,11 @@ struct Seen {
 };
 std::optional<Seen> look(const std::filesystem::path& dir, std::chrono::seconds staleAfter);
 
+// A stale lock taken over is moved aside to "<lock>.stale-<its token>" and
+// left there, so that no other program finding the same lock stale moves
+// the new one. Removes those in `folder` older than `olderThan`; how many.
+int removeTombstones(const std::filesystem::path& folder, std::chrono::seconds olderThan);
+
 // A token no other taking of a lock has: process, time and random bits.
 std::string newToken();
 

@@ -193,9 +193,9 @@ TEST_F(ShareFaults, AStaleSaveLockIsTakenOver) {
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
         EXPECT_EQ(onDisk().Stats[9].Attempts[1], before + 1);
         EXPECT_FALSE(fs::exists(lock));
-        // nothing left aside
-        for (const auto& e : fs::directory_iterator(wd.root))
-            EXPECT_EQ(e.path().filename().string().find(".stale-"), std::string::npos) << e.path();
+        // the stale lock lies aside under its own token until a later start
+        EXPECT_TRUE(fs::exists(wd.root / ".save-316a.stale-planted"));
+        EXPECT_EQ(kap::lockdir::removeTombstones(wd.root, std::chrono::seconds(0)), 1);
     }
 }
 
