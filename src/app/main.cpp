@@ -95,11 +95,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path workdir = kap::chosenWorkdir(opts);
     const bool reportFirstFrame = opts.reportFirstFrame;
     QApplication::setApplicationName("kaperon6");
-    kap::installQtJapanese(); // はい/いいえ on the message boxes
-
     kap::Workdir wd{workdir};
     const std::filesystem::path assets =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "kaperon6";
+    // はい/いいえ on the message boxes; the file and print dialogs in Japanese
+    kap::installQtJapanese(QString::fromStdString((assets / "translations").string()));
     kap::setProgramIcon(assets);
     kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut(kap::chimeSoundFont(assets)));
     if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error

@@ -10,9 +10,10 @@
 #            named after the configured AppStream id), which name the
 #            installed program and icon
 #   deb      the Debian package made by cpack holds exactly the installed
-#            tree under /usr and depends on the libraries, the SoundFont and
-#            the fonts the program uses; lintian (when installed) reports
-#            nothing, informational findings included
+#            tree under /usr and depends on the libraries, the SoundFont,
+#            the fonts and Qt's Japanese translation the program loads;
+#            lintian (when installed) reports nothing, informational
+#            findings included
 # Exits 77 (skipped) when a tool the part needs is not installed.
 set -eu
 part=$1 src=$2 build=$3
@@ -128,9 +129,24 @@ deb)
     [ "$(dpkg-deb -f "$deb" Package)" = kaperon6 ] || fail "package name"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic; do
-        echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$dep" \
-            || fail "Depends lacks $dep"
+    echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$tmp/depends"
+    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic \
+               qt6-translations-l10n; do
+        grep -qx "$dep" "$tmp/depends" || fail "Depends lacks $dep"
+    done
+    # What the program loads while it runs, as found on this machine: the
+    # package that holds each file is a dependency (Qt's Japanese
+    # translation, FluidSynth, the SoundFont, the Gothic font, the X11
+    # window system plugin).
+    cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+    fluidsynth=$(ldconfig -p | sed -n 's/^[[:space:]]*libfluidsynth\.so\.3 (.*) => //p' | head -n 1)
+    qt_plugins=$(dirname "$(dirname "$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb\.so$' | head -n 1)")")
+    for loaded in "$(cached KAPERON_QT_JA_QM)" "$fluidsynth" "$(cached KAPERON_GM_SOUNDFONT)" \
+                  "$(fc-match -f '%{file}' IPAGothic)" "$qt_plugins/platforms/libqxcb.so"; do
+        [ -e "$loaded" ] || fail "a file the program loads is not on this machine: '$loaded'"
+        owner=$(dpkg -S "$(readlink -f "$loaded")" | sed 's/[:,].*//' | head -n 1)
+        grep -qx "$owner" "$tmp/depends" || fail "$loaded is in $owner, which the package does not depend on"
+        echo "loads $loaded (package $owner)"
     done
     # the binary in the package is stripped and still answers
     dpkg-deb -x "$deb" "$tmp/x"
