@@ -5,7 +5,7 @@
 #   scripts/deps.sh test      that, and everything the tests and the benchmark use
 #                             (scripts/test.sh): GoogleTest, Google Benchmark,
 #                             Xvfb, poppler-utils, lintian, AppStream and
-#                             desktop-file-utils, clang for the sanitizers, and
+#                             desktop-file-utils, groff, clang for the sanitizers, and
 #                             Samba, smbnetfs and FUSE for the shared-folder test
 #   scripts/deps.sh --list TASK   prints the packages TASK needs, one a line,
 #                             and installs nothing
@@ -20,7 +20,7 @@ libgif-dev libc-bin"
 # The Debian package: dpkg-buildflags and dpkg-shlibdeps; file for CPack.
 PACKAGE="dpkg-dev file"
 # Only the tests and the benchmark.
-TEST="libgtest-dev googletest libbenchmark-dev xvfb xauth desktop-file-utils appstream lintian \
+TEST="libgtest-dev googletest libbenchmark-dev xvfb xauth desktop-file-utils appstream lintian groff-base \
 samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev"
 
 list=""

@@ -9,6 +9,8 @@
 #            the installed desktop entry and metadata (the metadata file
 #            named after the configured AppStream id), which name the
 #            installed program and icon
+#   manual   the manual page as man shows it at 72, 80 and 100 columns:
+#            every path is whole on its line (never hyphenated at a line end)
 #   deb      the Debian package made by cpack holds exactly the installed
 #            tree under /usr and depends on the libraries, the SoundFont,
 #            the fonts and Qt's Japanese translation the program loads;
@@ -107,7 +109,30 @@ desktop)
     [ -f "$d/icons/hicolor/48x48/apps/kaperon6.png" ] || fail "icon kaperon6 not installed"
     grep -qF '<launchable type="desktop-id">kaperon6.desktop</launchable>' \
         "$tmp/root/usr/$metainfo" || fail "metadata does not launch the desktop entry"
+    # everything can be done with the mouse and with the keyboard alone
+    for control in pointing keyboard; do
+        sed -n '/<supports>/,/<\/supports>/p' "$tmp/root/usr/$metainfo" | grep -qF "<control>$control</control>" \
+            || fail "metadata does not declare the $control"
+    done
     echo "desktop entry and metadata valid"
+    ;;
+manual)
+    command -v groff >/dev/null || skip "groff (groff-base) is not installed"
+    page=$build/packaging/kaperon6.1
+    [ -f "$page" ] || fail "no manual page $page"
+    for width in 72 80 100; do
+        # plain text; the minus sign as "-"
+        groff -man -Tutf8 -P-cbou -rLL=${width}n "$page" 2>"$tmp/groff.err" | sed 's/\xe2\x88\x92/-/g' >"$tmp/man.txt"
+        [ ! -s "$tmp/groff.err" ] || { cat "$tmp/groff.err"; fail "groff warns at $width columns"; }
+        for path in '~/.config/kaperon6/kaperon6.conf' /etc/xdg/kaperon6/kaperon6.conf \
+                    '$XDG_DATA_HOME/kaperon6' '~/.local/share/kaperon6' /usr/share/kaperon6 \
+                    .lock-NUMBER6a pas6a/kaizoudo.txt 'pas6a/*.gif' 'se6a/*.txt' syo6a/NUMBER6a.txt \
+                    '~/.config' /etc/xdg; do
+            grep -qF -- "$path" "$tmp/man.txt" \
+                || { grep -n -- '‐$' "$tmp/man.txt"; fail "$path is not whole at $width columns"; }
+        done
+    done
+    echo "manual page: every path whole at 72, 80 and 100 columns"
     ;;
 deb)
     for tool in cpack dpkg-deb dpkg-shlibdeps file; do

@@ -65,7 +65,7 @@ for cmd in run package test; do
     done
 done
 # only the tests and the benchmark use these
-test_only='samba.*|smbnetfs|fuse.*|clang.*|libclang.*|libgtest-dev|googletest|libgmock-dev|libbenchmark-dev|lintian|xvfb|xauth|poppler-utils|appstream|desktop-file-utils'
+test_only='samba.*|smbnetfs|fuse.*|clang.*|libclang.*|libgtest-dev|googletest|libgmock-dev|libbenchmark-dev|lintian|xvfb|xauth|poppler-utils|appstream|desktop-file-utils|groff-base'
 lacks run "$test_only"
 lacks package "$test_only"
 for p in dpkg-dev file; do has package $p; done
