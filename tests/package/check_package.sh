@@ -180,8 +180,10 @@ deb)
         || fail "packaged kaperon6 --version differs"
     # lintian, as a Debian maintainer runs it: no finding at all. The
     # hardening findings are about how the build tree was configured:
-    # scripts/package.sh configures it with Debian's flags; a tree made for
-    # the tests alone is checked without them.
+    # scripts/package.sh configures its own folder, build-package, with
+    # Debian's flags (check that one with
+    # "check_package.sh deb SOURCE_DIR build-package"); a tree made for the
+    # tests alone is checked without them.
     if command -v lintian >/dev/null; then
         suppress=""
         grep -q '^KAPERON_DPKG_BUILDFLAGS:BOOL=ON$' "$build/CMakeCache.txt" ||
