@@ -82,9 +82,9 @@ int answerCommandLine(const kap::Options& opts) {
 // (qFatal, "Reinstalling the application may fix this problem"); instead
 // the user is told, in Japanese and English, that the program needs a
 // display, with the lines Qt said before (the cause) below for an
-// administrator. Afterwards
-// everything passes but the line about XDG_RUNTIME_DIR that Qt prints at
-// every start as root or through runuser: a user cannot act on it.
+// administrator. Afterwards everything passes but the line about
+// XDG_RUNTIME_DIR that Qt prints at every start as root or through runuser:
+// a user cannot act on it.
 QtMessageHandler qtHandler = nullptr;
 bool openingWindowSystem = false;
 QStringList heldBack;
