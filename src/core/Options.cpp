@@ -20,30 +20,30 @@ namespace kap {
 
 namespace {
 
-// The options every Qt Widgets program accepts: Qt takes them out of the
-// command line when the application object is made. Each may be written
-// with one dash or two; "=" marks those that also take "-name=value".
+// The options a Qt Widgets program accepts (Qt 6): Qt takes them out of
+// the command line when the application object is made, the X11 ones (from
+// -display to -visual) only on the X11 window system. Each may be written
+// with one dash or two; "=" marks those that also take "-name=value". They
+// are skipped here, with their values, so that --help, --version and the
+// report answer before any window system is opened, and so that what Qt
+// leaves behind (an X11 option on another window system) is not refused.
+// -sync (X11 debugging) is named by Qt's documentation, though Qt 6 no
+// longer acts on it.
 struct QtOption {
     std::string_view name;
-    std::string_view value;  // "" for a switch
+    bool takesValue;
     bool equalsForm;
-    std::string_view what;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", "NAME[:OPTIONS]", false, "window system plugin (xcb, wayland, offscreen, ...)"},
-    {"platformpluginpath", "DIR", false, "folder to load window system plugins from"},
-    {"platformtheme", "NAME", false, "platform theme"},
-    {"plugin", "NAME", false, "extra plugin to load (input devices)"},
-    {"display", "HOST:SCREEN", false, "X11 display to use instead of $DISPLAY"},
-    {"geometry", "WxH+X+Y", false, "X11: geometry of the first window"},
-    {"qwindowgeometry", "WxH+X+Y", false, "geometry of the first window"},
-    {"qwindowicon", "FILE", false, "icon of the windows"},
-    {"qwindowtitle", "TITLE", false, "title of the first window"},
-    {"session", "ID", false, "session to restore"},
-    {"style", "NAME", true, "widget style (Fusion, Windows, ...)"},
-    {"stylesheet", "FILE", true, "style sheet for every control"},
-    {"reverse", "", false, "lay the screens out right to left"},
-    {"widgetcount", "", false, "print how many controls were left at the end"},
+    {"platform", true, false},           {"platformpluginpath", true, false}, {"platformtheme", true, false},
+    {"plugin", true, false},             {"qwindowgeometry", true, false},    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},       {"geometry", true, false},           {"title", true, false},
+    {"icon", true, false},               {"session", true, false},            {"reverse", false, false},
+    {"testability", false, false},       {"style", true, true},               {"stylesheet", true, true},
+    {"widgetcount", false, false},       {"qdevel", false, false},            {"qdebug", false, false},
+    {"qmljsdebugger", true, true},       {"display", true, false},            {"name", true, false},
+    {"nograb", false, false},            {"dograb", false, false},            {"visual", true, false},
+    {"sync", false, false},
 };
 
 // The Qt option an argument names ("-style", "--style", "-style=Fusion"),
@@ -286,7 +286,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--version" || a == "-V") {
             if (o.action == Options::Action::Run) o.action = Options::Action::Version;
         } else if (const QtOption* q = qtOption(a, qtValueGiven)) {
-            if (!q->value.empty() && !qtValueGiven) {
+            if (q->takesValue && !qtValueGiven) {
                 if (i + 1 >= args.size()) return fail(a + " needs a value");
                 ++i; // Qt's, not ours
             }
@@ -299,32 +299,69 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+std::string synopsisText() {
+    return "使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+           "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+           "        kaperon6 --help | --version\n"
+           "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+           "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
+           "       kaperon6 --help | --version\n";
+}
+
 std::string usageText() {
-    std::string text = "usage: kaperon6 [--workdir DIR] [Qt options]\n"
-                       "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
-                       "       kaperon6 --help | --version\n"
-                       "Arithmetic drills for the sixth school year.\n"
-                       "  --workdir DIR   keep pictures, texts and pupil records in DIR\n"
-                       "                  (default: the folder named by workdir=DIR in\n"
-                       "                  ~/.config/kaperon6/kaperon6.conf, else in\n"
-                       "                  /etc/xdg/kaperon6/kaperon6.conf, else\n"
-                       "                  $XDG_DATA_HOME/kaperon6, usually\n"
-                       "                  ~/.local/share/kaperon6)\n"
-                       "  --report csv|pdf\n"
-                       "                  write the class table (every record in the working\n"
-                       "                  folder) as CSV or PDF without opening a window;\n"
-                       "                  nothing in the folder is changed\n"
-                       "  --output FILE   write the report to FILE (default: standard output)\n"
-                       "  -h, --help      print this text and exit\n"
-                       "  -V, --version   print the version and exit\n"
-                       "Qt's own options are accepted too (with one dash or two):\n";
+    std::string text =
+        "使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+        "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+        "        kaperon6 --help | --version\n"
+        "小学６年生の算数ドリルです。\n"
+        "  --workdir フォルダー  絵、説明の文章、成績データを置く作業フォルダー\n"
+        "  --report csv|pdf      作業フォルダーの成績データすべてを、クラスの成績の\n"
+        "                        表として CSV か PDF で書き出します（ウィンドウは\n"
+        "                        開かず、作業フォルダーの中は変えません）\n"
+        "  --output ファイル     --report の書き出し先（ないときは標準出力）\n"
+        "  -h, --help            この説明を表示して終わります\n"
+        "  -V, --version         バージョンを表示して終わります\n"
+        "作業フォルダーは --workdir がなければ、設定ファイル\n"
+        "~/.config/kaperon6/kaperon6.conf、次に /etc/xdg/kaperon6/kaperon6.conf の\n"
+        "workdir=フォルダー、どちらにもなければ $XDG_DATA_HOME/kaperon6\n"
+        "（ふつうは ~/.local/share/kaperon6）です。その中に、成績データは\n"
+        "syo6a/<番号>6a.txt、画面の大きさ（解像度）の設定は pas6a/kaizoudo.txt、\n"
+        "説明の文章は se6a、ボタンの絵は pas6a にあります。\n"
+        "\n"
+        "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+        "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
+        "       kaperon6 --help | --version\n"
+        "Arithmetic drills for the sixth school year (in Japanese).\n"
+        "  --workdir DIR   keep pictures, usage texts and pupil records in DIR\n"
+        "  --report csv|pdf\n"
+        "                  write the class table (every record in the working\n"
+        "                  folder) as CSV or PDF without opening a window;\n"
+        "                  nothing in the folder is changed\n"
+        "  --output FILE   write the report to FILE (default: standard output)\n"
+        "  -h, --help      print this text and exit\n"
+        "  -V, --version   print the version and exit\n"
+        "Without --workdir the working folder is the one named by workdir=DIR in\n"
+        "~/.config/kaperon6/kaperon6.conf, else in /etc/xdg/kaperon6/kaperon6.conf,\n"
+        "else $XDG_DATA_HOME/kaperon6 (usually ~/.local/share/kaperon6). In it,\n"
+        "records are syo6a/<number>6a.txt and the layout setting (screen size)\n"
+        "is pas6a/kaizoudo.txt.\n"
+        "\n"
+        "Qt のオプション / Qt's options:";
+    // the names on as few lines as fit 80 columns; the header takes 31 (a
+    // Japanese character two)
+    std::size_t column = 31;
     for (const QtOption& q : kQtOptions) {
-        std::string left = "  -" + std::string(q.name);
-        if (!q.value.empty()) left += " " + std::string(q.value);
-        if (left.size() < 30) left.resize(30, ' ');
-        else left += "\n" + std::string(30, ' ');
-        text += left + std::string(q.what) + "\n";
+        const std::string item = " -" + std::string(q.name);
+        if (column + item.size() + 1 > 79) {
+            text += "\n ";
+            column = 1;
+        }
+        text += item;
+        column += item.size();
     }
+    text += "\n"
+            "  https://doc.qt.io/qt-6/qguiapplication.html#supported-command-line-options\n"
+            "  https://doc.qt.io/qt-6/qapplication.html#QApplication\n";
     return text;
 }
 

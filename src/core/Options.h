@@ -21,7 +21,7 @@ struct Options {
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
 //   --first-frame, --report csv|pdf, --output FILE (only with --report), and
-//   Qt's own options (see qtOptionHelp), which are left to Qt: they are
+//   Qt's own options (those of Qt 6, see usageText), which are left to Qt: they are
 //   skipped here with their values. Anything else is an error.
 Options parseOptions(const std::vector<std::string>& args);
 
@@ -68,8 +68,13 @@ std::vector<std::filesystem::path> configFiles();
 // else the per-user default (defaultWorkdir()).
 std::filesystem::path chosenWorkdir(const Options& o);
 
-// "usage: kaperon6 ..." and one line per option, Qt's own options included.
+// What --help prints: the program's options, where the working folder, the
+// records and the layout setting are, in Japanese and then in English; Qt's
+// own options by name on a few lines, with where Qt documents them.
 std::string usageText();
+// The lines "使い方: kaperon6 ..." and "usage: kaperon6 ...", printed after
+// what was wrong with the command line.
+std::string synopsisText();
 // "kaperon6 <version>".
 std::string versionText();
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,13 @@ TEST(Options, EachCommandLineGivesItsAction) {
         {{"-platformpluginpath", "/p", "-platformtheme", "gtk3", "-plugin", "evdevtouch"},
          Action::Run, "", false, ""},
         {{"-qwindowtitle", "--workdir", "-qwindowicon", "k.png"}, Action::Run, "", false, ""},
+        {{"-title", "--workdir", "-icon", "k.png", "-name", "k6", "--workdir", "/tmp/w"}, Action::Run, "/tmp/w", false, ""},
+        {{"-testability", "-nograb", "-dograb", "-sync", "-qdevel", "-qdebug", "--version"}, Action::Version, "", false, ""},
+        {{"-qmljsdebugger=port:3768", "-qmljsdebugger", "port:3768", "-visual", "33"}, Action::Run, "", false, ""},
+        {{"-title"}, Action::Error, "", false, "-title needs a value"},
+        {{"-title=t"}, Action::Error, "", false, "unknown option -title=t"},
+        {{"-session=s1"}, Action::Error, "", false, "unknown option -session=s1"},
+        {{"-graphicssystem", "raster"}, Action::Error, "", false, "unknown option -graphicssystem"},
         {{"-platform"}, Action::Error, "", false, "-platform needs a value"},
         {{"-style="}, Action::Error, "", false, "unknown option -style="},
         {{"-platform=offscreen"}, Action::Error, "", false, "unknown option -platform=offscreen"},
@@ -107,13 +117,58 @@ TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
     EXPECT_EQ(o.workdir, fs::current_path() / "k6");
 }
 
-TEST(Options, UsageNamesEveryOptionAndVersionTheProgram) {
+// Columns a line takes in a terminal: two for a Japanese character.
+std::size_t columns(const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) ++n;
+        else if (c >= 0xE0) n += 2, i += 2; // the three-byte characters used here are all wide
+        else if (c >= 0xC0) ++n, ++i;
+    }
+    return n;
+}
+
+TEST(Options, UsageLeadsInJapaneseThenEnglishThenQtsOptions) {
     const std::string usage = usageText();
-    EXPECT_EQ(usage.rfind("usage: kaperon6 [--workdir DIR] [Qt options]\n", 0), 0u);
-    for (const char* opt : {"--workdir DIR", "--report csv|pdf", "--output FILE", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
-                            "\n  -style NAME ", "\n  -stylesheet FILE ", "\n  -reverse ", "\n  -display HOST:SCREEN ",
-                            "\n  -qwindowgeometry WxH+X+Y ", "\n  -widgetcount "})
-        EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(usage.rfind("使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+                          "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+                          "        kaperon6 --help | --version\n"
+                          "小学６年生の算数ドリルです。\n"
+                          "  --workdir フォルダー  ",
+                          0),
+              0u);
+    const std::size_t english = usage.find("\n\nusage: kaperon6 [--workdir DIR] [Qt options]\n");
+    const std::size_t qt = usage.find("\n\nQt のオプション / Qt's options:");
+    ASSERT_NE(english, std::string::npos);
+    ASSERT_NE(qt, std::string::npos);
+    EXPECT_LT(english, qt);
+    const std::string japanese = usage.substr(0, english), inEnglish = usage.substr(english, qt - english),
+                      qtPart = usage.substr(qt);
+    for (const char* text : {"--report csv|pdf ", "--output ファイル ", "-h, --help ", "-V, --version ",
+                             "~/.config/kaperon6/kaperon6.conf", "/etc/xdg/kaperon6/kaperon6.conf",
+                             "成績データは\nsyo6a/<番号>6a.txt", "設定は pas6a/kaizoudo.txt"})
+        EXPECT_NE(japanese.find(text), std::string::npos) << text;
+    for (const char* text : {"--workdir DIR ", "--report csv|pdf\n", "--output FILE ", "-h, --help ", "-V, --version ",
+                             "records are syo6a/<number>6a.txt", "is pas6a/kaizoudo.txt"})
+        EXPECT_NE(inEnglish.find(text), std::string::npos) << text;
+    // Qt's options by name only, with where Qt documents them
+    for (const char* opt : {"platform", "display", "style", "stylesheet", "reverse", "title", "name", "icon", "sync",
+                            "nograb", "testability", "qmljsdebugger", "widgetcount", "qwindowgeometry"})
+        EXPECT_TRUE(std::regex_search(qtPart, std::regex(std::string(" -") + opt + "[ \n]"))) << opt;
+    EXPECT_NE(qtPart.find("\n  https://doc.qt.io/qt-6/qguiapplication.html#supported-command-line-options\n"),
+              std::string::npos);
+    EXPECT_LE(std::count(qtPart.begin(), qtPart.end(), '\n'), 2 + 4 + 2); // a blank line, four of names, two places
+    // fits a terminal of 80 columns
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 80u) << line;
+    // what follows a wrong command line
+    EXPECT_EQ(synopsisText(), "使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+                              "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+                              "        kaperon6 --help | --version\n"
+                              "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+                              "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
+                              "       kaperon6 --help | --version\n");
     EXPECT_EQ(versionText(), "kaperon6 " KAPERON_TEST_VERSION "\n");
 }
 
