@@ -34,6 +34,9 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     // units stay the same and cover the enlarged window.
     setFixedSize(twipsToPx(kFormClientTwipsW, factor_), twipsToPx(kFormClientTwipsH, factor_));
     surface_ = DrawingSurface(size(), def.narrow ? DrawingSurface::kUnitXNarrow : DrawingSurface::kUnitX, factor_);
+    // the scheme's background first: the bars drawn at the opening stay on it
+    const SchemeColours sc = schemeColours(host_.state().ColourScheme);
+    surface_.setBackground(sc.background);
     QFont f(kGothic);
     f.setPixelSize(pointsToPx(9, factor_));
     setFont(f);
@@ -58,9 +61,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
         }
         character->setPixmap(frames_[state_.AnimationPhase == 0 ? 0 : 1]);
     }
-    const SchemeColours sc = schemeColours(host_.state().ColourScheme);
     setProperty("kapBack", uint(sc.background));
-    surface_.setBackground(sc.background);
     setBackColour(control("Picture1"), sc.background);
     setBackColour(control("Shape1"), sc.panel);
     // the picture buttons stand on the answer panel: their corners take its colour

@@ -4,7 +4,10 @@
 #include <QTest>
 
 #include "core/RatingBars.h"
+#include "core/UnitCatalogue.h"
 #include "drill/DrillScreen.h"
+#include "drill/UnitDefinition.h"
+#include "app/App.h"
 #include "drill/Layout.h"
 #include "support/TestApp.h"
 #include "support/UnitScreen.h"
@@ -42,6 +45,37 @@ class TestDrillScreen : public QObject {
 private Q_SLOTS:
     void init() { t = std::make_unique<TestApp>(); t->app->state().RecordMode = 1; }
     void cleanup() { t.reset(); }
+
+    // Every unit opened with counts shows its rating bars at once (the total
+    // bar among them), in both layouts: the surface holds exactly the bars
+    // on the scheme's background, as the same bars drawn afresh.
+    void everyUnitOpensWithItsBars() {
+        for (const kap::UnitInfo& unit : kap::kUnits) {
+            for (int layout : {1, 2}) {
+                const QString what = QString("form %1, layout %2").arg(unit.form).arg(layout);
+                kap::UnitStats& stats = t->app->state().statsOfForm(unit.form);
+                for (int i = 1; i <= stats.slots(); ++i) {
+                    stats.Attempts[i] = int16_t(10 * i);
+                    stats.Corrects[i] = int16_t(7 * i);
+                }
+                kap::DrillScreen* s = kaptest::openUnit(*t, unit.form, layout);
+                QVERIFY2(s, qPrintable(what));
+                const kap::UnitDefinition* def = kap::App::unit(unit.form);
+                QVERIFY(def);
+                const kap::BarsPicture pic = kap::ratingBars(s->state(), stats, def->modeButtons, def->narrow);
+                QVERIFY2(!pic.rects.empty(), qPrintable(what));
+                kap::Figure bars;
+                for (const kap::BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+                kap::DrawingSurface fresh(s->surface().image().size(),
+                                          def->narrow ? kap::DrawingSurface::kUnitXNarrow : kap::DrawingSurface::kUnitX,
+                                          layout == 2 ? 1.25 : 1.0);
+                fresh.setBackground(kap::schemeColours(t->app->state().ColourScheme).background);
+                fresh.draw(bars, true);
+                QVERIFY2(s->surface().image() == fresh.image(), qPrintable(what));
+                t->app->showMenu();
+            }
+        }
+    }
 
     void opensInRandomModeWithStartButton() {
         t->app->state().PupilName = "たろう";
