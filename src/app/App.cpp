@@ -18,6 +18,8 @@
 #include "class/ClassScreen.h"
 #include "core/AtomicFile.h"
 #include "core/Counter.h"
+#include "core/History.h"
+#include "core/LockDir.h"
 #include "core/RecordFile.h"
 #include "core/UnitCatalogue.h"
 #include "core/Workdir.h"
@@ -259,11 +261,25 @@ void App::startSave() {
     const Workdir wd = wd_;
     const std::shared_ptr<Bridge> bridge = bridge_;
     auto sent = std::make_shared<const AppState>(state_);
-    std::thread([wd, bridge, sent] {
+    // what was learned since the last save, for the history (with what an
+    // earlier save could not add to it), written with the record's lock held
+    std::vector<HistoryEntry> entries = pendingHistory_;
+    for (HistoryEntry& e : historyEntriesOf(*sent, localTimeNow(), lockdir::computerName(), lockdir::newToken()))
+        entries.push_back(std::move(e));
+    std::thread([wd, bridge, sent, entries] {
         AppState merged = *sent;
         UpdateError why = UpdateError::None;
-        const SaveResult result = saveRecordMerging(wd, merged, &why);
-        bridge->post([sent, merged, result, why](App& app) { app.saveFinished(*sent, merged, result, why); });
+        bool historyWritten = false;
+        const SaveResult result = saveRecordMerging(wd, merged, &why, [&] {
+            historyWritten = appendHistory(wd, sent->PupilNumber, entries);
+        });
+        bridge->post([sent, merged, result, why, historyWritten, entries](App& app) {
+            if (result != SaveResult::Failed) {
+                app.state_.SavedSeconds = sent->Seconds;
+                app.pendingHistory_ = historyWritten ? std::vector<HistoryEntry>() : entries;
+            }
+            app.saveFinished(*sent, merged, result, why);
+        });
     }).detach();
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/MidiOut.h"
 #include "core/AppState.h"
+#include "core/History.h"
 #include "core/RecordLock.h"
 #include "core/Random.h"
 #include "core/Scoring.h"
@@ -156,6 +157,9 @@ private:
     bool saveAgain_ = false;      // another unit closed while a save was under way
     bool quietFailures_ = false;  // the end says what was not saved, once
     std::shared_ptr<Bridge> bridge_;
+    // history entries of saves whose record was written but whose history
+    // could not be: added at the next save (each save's id once only)
+    std::vector<HistoryEntry> pendingHistory_;
     QPointer<QWidget> status_;
     QString statusText_;
     std::unique_ptr<RecordLock> recordLock_;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "core/History.h"
 #include "core/RecordFile.h"
 #include "core/RecordLock.h"
 #include "drill/Widgets.h"
@@ -518,7 +519,18 @@ void RecordsScreen::openDelete() {
 void RecordsScreen::lookUpForDelete() { lookUp(kDeletePanel); }
 
 void RecordsScreen::deleteRecordAsked() {
-    const bool yes = app_.askYesNo && app_.askYesNo(this, QString::fromUtf8(kAppTitle), "データを消去しますか？");
+    // the record that was looked up and shown, whatever the box holds now
+    const std::string shown = app_.state().PupilNumber;
+    bool hasHistory = false;
+    app_.runOffThread(
+        [&, wd = app_.workdir()] {
+            std::error_code ec;
+            hasHistory = std::filesystem::exists(historyPath(wd, shown), ec);
+        },
+        "成績データを確かめています…");
+    const QString asked = hasHistory ? "データを消去しますか？\nこの番号の学習の記録（いつ、何を学習したか）も消去されます。"
+                                     : "データを消去しますか？";
+    const bool yes = app_.askYesNo && app_.askYesNo(this, QString::fromUtf8(kAppTitle), asked);
     if (yes) {
         // the record that was looked up and shown, whatever the box holds now
         const std::string number = app_.state().PupilNumber;
@@ -529,6 +541,7 @@ void RecordsScreen::deleteRecordAsked() {
             [&] {
                 inUse = RecordLock::heldElsewhere(wd, number, &holder);
                 if (!inUse) failed = !deleteRecord(wd, number) && recordExists(wd, number);
+                if (!inUse && !failed) deleteHistory(wd, number);
             },
             "成績データを消去しています…");
         if (inUse)

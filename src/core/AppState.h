@@ -33,8 +33,14 @@ struct AppState {
     // The counts of the record as it was read or last saved: a save adds
     // what was counted since (Stats less these) to the record on disk.
     std::array<UnitStats, kUnitCount> LoadedStats;
+    // Seconds a question of each unit and mode was on the screen in this
+    // run (indexed as the stats), and how many of them the last save put
+    // into the learning history.
+    std::array<std::vector<int32_t>, kUnitCount> Seconds;
+    std::array<std::vector<int32_t>, kUnitCount> SavedSeconds;
 
     AppState();
+    std::vector<int32_t>& secondsOfForm(int form);
     UnitStats& statsOfForm(int form);
     const UnitStats& statsOfForm(int form) const;
 };

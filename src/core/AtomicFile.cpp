@@ -469,7 +469,7 @@ UpdateError errorOf(int e) {
 
 bool updateFileAtomically(const fs::path& target,
                           const std::function<std::optional<std::string>(const std::optional<std::string>&)>& make,
-                          const fs::path& lockDir, UpdateError* why) {
+                          const fs::path& lockDir, UpdateError* why, const std::function<void()>& afterWrite) {
     UpdateError scratch = UpdateError::None;
     UpdateError& error = why ? *why : scratch;
     error = UpdateError::None;
@@ -525,12 +525,16 @@ bool updateFileAtomically(const fs::path& target,
         } else if (renamesLeaveAGap(target.parent_path())) {
             e = rewriteInPlace(target, current.bytes, *bytes, Clock::now() + kUpdateReplaceWait);
             ::unlink(tmp->c_str());
-            if (e == 0) return true;
+            if (e == 0) {
+                if (afterWrite) afterWrite();
+                return true;
+            }
         } else {
             e = replaceWithRetries(*tmp, target, Clock::now() + kUpdateReplaceWait);
         }
         if (e == 0) {
             syncFolder(target.parent_path());
+            if (afterWrite) afterWrite();
             return true;
         }
         ::unlink(tmp->c_str());
@@ -588,7 +592,7 @@ bool writeFileAtomically(const fs::path& target, const std::string& bytes) {
 
 bool updateFileAtomically(const fs::path& target,
                           const std::function<std::optional<std::string>(const std::optional<std::string>&)>& make,
-                          const fs::path&, UpdateError* why) {
+                          const fs::path&, UpdateError* why, const std::function<void()>& afterWrite) {
     if (why) *why = UpdateError::Other;
     std::error_code ec;
     std::optional<std::string> current;
@@ -601,7 +605,9 @@ bool updateFileAtomically(const fs::path& target,
         current = std::string();
     }
     const std::optional<std::string> bytes = make(current);
-    return bytes && writeFileAtomically(target, *bytes);
+    const bool ok = bytes && writeFileAtomically(target, *bytes);
+    if (ok && afterWrite) afterWrite();
+    return ok;
 }
 
 int removeLeftoverTemporaryFiles(const fs::path& dir) {

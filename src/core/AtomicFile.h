@@ -51,10 +51,13 @@ inline constexpr std::chrono::seconds kUpdateLockStale{60};
 // - A rename the server refuses for a passing reason (the file open on
 //   another computer) is tried again with growing pauses for a while; the
 //   old file is never removed first, so it is there at every moment.
+// - afterWrite, when given, runs after a successful write with the lock
+//   still held (what must be written together with the file).
 // This can take seconds on a slow server: run it off the window's thread.
 bool updateFileAtomically(const std::filesystem::path& target,
                           const std::function<std::optional<std::string>(const std::optional<std::string>&)>& make,
-                          const std::filesystem::path& lockDir, UpdateError* why = nullptr);
+                          const std::filesystem::path& lockDir, UpdateError* why = nullptr,
+                          const std::function<void()>& afterWrite = {});
 
 // Reads a file, telling a passing refusal from a missing file: "no such
 // file" counts only when the file is still not there, nor in its folder's

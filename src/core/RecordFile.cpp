@@ -464,7 +464,8 @@ std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& o
     }
 }
 
-SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why) {
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why,
+                             const std::function<void()>& whileLocked) {
     if (why) *why = UpdateError::Other;
     try {
         if (!isValidRecordNumber(st.PupilNumber) || !isWritableName(st.PupilName)) return SaveResult::Failed;
@@ -476,7 +477,7 @@ SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why) 
         };
         UpdateError error = UpdateError::None;
         const bool written = updateFileAtomically(recordPath(wd, st.PupilNumber), make,
-                                                  saveLockPath(wd, st.PupilNumber), &error);
+                                                  saveLockPath(wd, st.PupilNumber), &error, whileLocked);
         if (why) *why = error;
         if (!written) return SaveResult::Failed;
         st.Stats = merged.Stats;

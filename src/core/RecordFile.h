@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -102,7 +103,10 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
 // a while. So this can take seconds: run it off the window's thread. why,
 // when given, says why a save failed.
 enum class SaveResult { Saved, Recreated, Failed };
-SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why = nullptr);
+// whileLocked, when given, runs right after the record was written, with
+// the record's save lock still held (the learning history is written there).
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why = nullptr,
+                             const std::function<void()>& whileLocked = {});
 // The same; true unless Failed.
 bool saverecord(const Workdir& wd, AppState& st);
 

@@ -1,5 +1,9 @@
 #include "drill/DrillScreen.h"
 
+#include <QApplication>
+
+#include "core/History.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,6 +82,8 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     if (def_.hooks.built) def_.hooks.built(*this);
     // the keyboard starts on the screen itself (Enter checks), not on a button
     setFocus(Qt::OtherFocusReason);
+    // every press on this screen, for the time a question is on it
+    qApp->installEventFilter(this);
 }
 
 DrillScreen::~DrillScreen() { unload(); }
@@ -255,6 +261,11 @@ void DrillScreen::command1Click() {
     // 2. number and caption; 4. flags; 8. mode
     beginQuestion(state_, host_.rng(), def_.randomLo, def_.randomHi, def_.randomMap);
     setCaption(true);
+    // the time this question is on the screen
+    stopTiming();
+    timing_ = true;
+    timingSlot_ = state_.CurrentMode + 1;
+    activity_.restart();
     // 3. surface and bars
     state_.question = Question{};
     surface_.clear();
@@ -343,6 +354,31 @@ void DrillScreen::markRight() {
     setModeBarVisible(true);
     setForeColour(verdict, kVerdictRight);
     correctCount(state_, host_.unitStats(def_.form));
+    stopTiming();
+}
+
+void DrillScreen::noteActivity() {
+    if (!timing_) return;
+    timedMs_ += std::min<qint64>(activity_.restart(), qint64(kHistoryPauseSeconds) * 1000);
+    std::vector<int32_t>& seconds = host_.state().secondsOfForm(def_.form);
+    if (timingSlot_ > 0 && timingSlot_ < int(seconds.size()) && timedMs_ >= 1000) {
+        seconds[size_t(timingSlot_)] += int32_t(timedMs_ / 1000);
+        timedMs_ %= 1000;
+    }
+}
+
+void DrillScreen::stopTiming() {
+    noteActivity();
+    timing_ = false;
+    timedMs_ = 0;
+}
+
+bool DrillScreen::eventFilter(QObject* watched, QEvent* e) {
+    if (timing_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) noteActivity();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void DrillScreen::endUnscored() {
@@ -444,6 +480,8 @@ void DrillScreen::unload() {
     if (unloaded_) return;
     unloaded_ = true;
     animation_.stop();
+    stopTiming();
+    qApp->removeEventFilter(this);
     host_.unitUnloaded(def_.form);
 }
 

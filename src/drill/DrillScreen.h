@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointF>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -109,7 +110,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent*) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    // Time with a question on the screen, for the learning history: from
+    // the question's start, press by press, to its right answer (a pause
+    // between two presses counts as kHistoryPauseSeconds at most).
+    void noteActivity();
+    void stopTiming();
+    QElapsedTimer activity_;
+    bool timing_ = false;
+    int timingSlot_ = 0;
+    qint64 timedMs_ = 0; // not yet a whole second
     void buildAndWire();
     void setModeBarVisible(bool v);
     void greyModeButtons(); // every mode button and the random button grey

@@ -9,7 +9,8 @@
 #   share  a Samba share mounted twice as two computers (four programs on
 #          each mount), the class report reading the record in a loop through
 #          the second mount
-# The record must end with the exact sum of every program's answers, every
+# The record must end with the exact sum of every program's answers, and its
+# learning history with one line per save (none lost, none twice), every
 # save must say "saved" (no "recreated" after a record that was never gone,
 # no "failed" with the share healthy), and record 123 must be in the folder
 # at every moment (watched through the server's own folder).
@@ -79,6 +80,13 @@ wait 2>/dev/null || true
 children=
 missing=0
 [ -f "$t/missing" ] && missing=$(wc -l <"$t/missing")
+# the learning history: one line per program and round, none lost, none twice
+history=$server/history/1236a.csv
+lines=$(($(wc -l <"$history") - 1))
+questions=$(tail -n +2 "$history" | awk -F, '{ q += $6 } END { print q + 0 }')
+echo "history: $lines lines, $questions questions"
+[ "$lines" -eq $((PROGRAMS * ROUNDS)) ] || fail "the history holds $lines lines, not $((PROGRAMS * ROUNDS))"
+[ "$questions" -eq $((PROGRAMS * ROUNDS * ANSWERS)) ] || fail "the history counts $questions questions"
 echo "$where: $bad_rounds of $ROUNDS rounds lost counts or said something other than saved; record missing $missing times"
 [ "$bad_rounds" -eq 0 ] || fail "$bad_rounds rounds went wrong"
 [ "$missing" -eq 0 ] || fail "record 123 was missing from the folder $missing times"

@@ -13,7 +13,9 @@
 // record_session storm WORKDIR NUMBER FORM ANSWERS START_NS: one program of a
 // storm of saves. Reads the record, counts ANSWERS right answers in the unit
 // FORM, mode 1, waits until START_NS (nanoseconds of the real-time clock) and
-// saves once; prints "saved", "recreated" or "failed" and ends with 0, 3 or 4.
+// saves once, with its learning history; prints "saved", "recreated" or
+// "failed" and ends with 0, 3 or 4 ("no history" and 5 when the record was
+// saved but its history not).
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +26,8 @@
 
 #include "core/AppState.h"
 #include "core/Counter.h"
+#include "core/History.h"
+#include "core/LockDir.h"
 #include "core/RecordFile.h"
 #include "core/RecordLock.h"
 #include "core/Workdir.h"
@@ -53,7 +57,16 @@ int storm(const kap::Workdir& wd, const std::string& number, int form, int answe
         const long long left = startNs - realNow();
         if (left > 2000000) std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1000000));
     }
-    const kap::SaveResult r = kap::saveRecordMerging(wd, st);
+    // the learning history is written with the record, under its save lock
+    const std::vector<kap::HistoryEntry> entries =
+        kap::historyEntriesOf(st, kap::localTimeNow(), kap::lockdir::computerName(), kap::lockdir::newToken());
+    bool added = false;
+    const kap::SaveResult r =
+        kap::saveRecordMerging(wd, st, nullptr, [&] { added = kap::appendHistory(wd, number, entries); });
+    if (r != kap::SaveResult::Failed && !added) {
+        std::cout << "no history" << std::endl;
+        return 5;
+    }
     std::cout << saveText(r) << std::endl;
     return r == kap::SaveResult::Saved ? 0 : r == kap::SaveResult::Recreated ? 3 : 4;
 }
