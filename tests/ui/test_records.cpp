@@ -15,6 +15,8 @@
 
 #include "app/RecordsScreen.h"
 #include "core/Codec.h"
+#include "core/History.h"
+#include "core/LockDir.h"
 #include "core/RecordFile.h"
 #include "core/RecordLock.h"
 #include "drill/DrillScreen.h"
@@ -974,6 +976,64 @@ private Q_SLOTS:
         QVERIFY(click(t->current(), "Command1"));
         QCOMPARE(t->questions, QStringList());
         QCOMPARE(t->quits, 1);
+    }
+
+    // ---- the learning history ---------------------------------------------
+
+    // Leaving a unit adds to the record's history what was learned, with the
+    // time the question was on the screen; learning without a record keeps
+    // none; deleting the record says so and takes its history along.
+    void leavingAUnitAddsToTheHistoryAndDeletingTakesItAlong() {
+        QVERIFY(kap::sinki(t->workdir(), "39", "あおい", kap::AppState{}));
+        QWidget* s = start();
+        QVERIFY(s);
+        lookUpToLearn(s, "39");
+        QVERIFY(click(s, "Command7"));
+        kap::DrillScreen* d = openSpeedUnit(*t->app, *t->rng);
+        QVERIFY(d);
+        QVERIFY(click(d, "Command16(3)"));
+        t->rng->push({1, 50, 4});
+        QVERIFY(click(d, "Command1"));
+        QTest::qWait(1200); // the pupil thinks
+        QVERIFY(click(d, "Command4(4)"));
+        QVERIFY(click(d, "Command13"));
+        d->menuPictureClick();
+        const kap::HistoryReading h = kap::readHistory(t->workdir(), "39");
+        QVERIFY(!h.damaged);
+        QCOMPARE(int(h.entries.size()), 1);
+        const kap::HistoryEntry& e = h.entries[0];
+        QCOMPARE(e.record, std::string("39"));
+        QCOMPARE(e.form, 12);
+        QCOMPARE(e.mode, 4);
+        QCOMPARE(e.questions, 1);
+        QCOMPARE(e.firstTry, 1);
+        QVERIFY2(e.seconds >= 1 && e.seconds <= 5, qPrintable(QString::number(e.seconds)));
+        QCOMPARE(e.computer, kap::lockdir::computerName());
+        // a visit without a question adds nothing
+        kap::DrillScreen* d2 = openSpeedUnit(*t->app, *t->rng);
+        QVERIFY(d2);
+        d2->menuPictureClick();
+        QCOMPARE(int(kap::readHistory(t->workdir(), "39").entries.size()), 1);
+
+        // deleting, once that program has ended, from another one's records screen
+        t->app.reset();
+        kap::App app2(t->workdir(), std::make_unique<kap::ScriptedRandom>(), std::make_unique<kap::RecordingMidiOut>());
+        QStringList asked;
+        app2.inform = [](QWidget*, const QString&, const QString&) {};
+        app2.askYesNo = [&](QWidget*, const QString&, const QString& text) {
+            asked << text;
+            return true;
+        };
+        app2.quit = [] {};
+        app2.start();
+        QWidget* s2 = app2.current();
+        QVERIFY(click(s2, "Command6"));
+        setBox(s2, "Text5", "39");
+        QVERIFY(click(s2, "Command13"));
+        QVERIFY(click(s2, "Command8"));
+        QCOMPARE(asked, QStringList{"データを消去しますか？\nこの番号の学習の記録（いつ、何を学習したか）も消去されます。"});
+        QVERIFY(!fs::exists(rec("39")));
+        QVERIFY(!fs::exists(kap::historyPath(t->workdir(), "39")));
     }
 
     // ---- a slow file server ---------------------------------------------
