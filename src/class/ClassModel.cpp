@@ -73,6 +73,9 @@ QVariant ClassModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return col >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::ToolTipRole:
+        // a long name or number is cut in its column: read whole here
+        if (col == 0) return QString::fromStdString(r.number);
+        if (col == 1) return QString::fromStdString(r.readable ? r.name : std::string(kUnreadable));
         if (c && c->attempts > 0)
             return QString("%1　%2問中%3問が一回で正解").arg(heading(col)).arg(c->attempts).arg(c->corrects);
         return {};

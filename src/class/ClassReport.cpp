@@ -36,6 +36,11 @@ int runClassReport(const Options& o, const std::filesystem::path& workdir, int a
         std::cerr << "kaperon6: no pupil records in " << wd.syo6a() << "\n";
         return 1;
     }
+    if (!o.output.empty() && insideWorkdirFolders(wd, o.output)) {
+        std::cerr << "kaperon6: will not write the report to " << o.output.string()
+                  << ": syo6a, pas6a and se6a of the working folder hold only the program's own files\n";
+        return 1;
+    }
     const ClassTable table = readClassTable(wd, classUnits());
     std::string bytes;
     if (o.report == Options::Report::Csv) {

@@ -1,6 +1,7 @@
 #include "class/ClassScreen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -20,9 +21,12 @@
 #include "class/ClassCatalogue.h"
 #include "class/ClassModel.h"
 #include "class/ClassPrint.h"
+#include "class/ClassTableView.h"
 #include "class/PupilChart.h"
 #include "core/AtomicFile.h"
+#include "core/ClassTable.h"
 #include "drill/Layout.h"
+#include "drill/Widgets.h"
 
 namespace kap {
 
@@ -37,10 +41,14 @@ QFont gothic(double pt, double f, bool bold = false) {
     return font;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, double f) {
-    auto* b = new QPushButton(text, parent);
+// The program's own button: Enter presses it as Space does, and the orange
+// frame shows when the keyboard is on it.
+KButton* button(QWidget* parent, const char* name, const QString& text, double f) {
+    auto* b = new KButton(parent);
+    b->setText(text);
     b->setObjectName(name);
     b->setAccessibleName(text);
+    setBackColour(b, kFace);
     b->setFont(gothic(10.5, f, true));
     b->setFixedSize(twipsToPx(1572, f), twipsToPx(480, f));
     b->setFocusPolicy(Qt::StrongFocus);
@@ -54,25 +62,13 @@ QLabel* label(QWidget* parent, const char* name, double pt, double f, bool bold)
     return l;
 }
 
-QTableView* tableView(QWidget* parent, const char* name, double f) {
-    auto* v = new QTableView(parent);
+// Number and name stay at the left while the counts scroll.
+ClassTableView* tableView(QWidget* parent, const char* name, double f) {
+    auto* v = new ClassTableView(parent, 2);
     v->setObjectName(name);
     v->setFont(gothic(10.5, f));
     v->horizontalHeader()->setFont(gothic(9, f, true));
-    v->verticalHeader()->hide();
-    // one row height and fixed widths: a thousand rows scroll without
-    // measuring any of them
-    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(pointsToPx(10.5, f) + 8);
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->horizontalHeader()->setSectionsClickable(true);
-    v->horizontalHeader()->setHighlightSections(false);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setWordWrap(false);
-    v->setSortingEnabled(true);
-    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     return v;
 }
 
@@ -81,6 +77,8 @@ QTableView* tableView(QWidget* parent, const char* name, double f) {
 ClassScreen::ClassScreen(App& app)
     : QWidget(nullptr), app_(app), f_(app.layoutFactor()),
       table_(std::make_shared<const ClassTable>(readClassTable(app.workdir(), classUnits()))) {
+    // built smaller where the screen area is too small, as every screen
+    app.fitToScreen(f_);
     setObjectName("ClassScreen");
     setWindowTitle(QString::fromUtf8(kAppTitle) + "　クラスの成績");
     setFixedSize(twipsToPx(kFormClientTwipsW, f_), twipsToPx(kFormClientTwipsH, f_));
@@ -115,16 +113,16 @@ void ClassScreen::build() {
     title->setAccessibleName(title->text());
     bar->addWidget(title);
     bar->addStretch(1);
-    QPushButton* csv = button(this, "SaveCsv", "CSVで保存", f_);
-    QPushButton* prt = button(this, "Print", "印刷", f_);
-    QPushButton* back = button(this, "Back", "戻る", f_);
+    KButton* csv = button(this, "SaveCsv", "CSVで保存", f_);
+    KButton* prt = button(this, "Print", "印刷", f_);
+    KButton* back = button(this, "Back", "戻る", f_);
     bar->addWidget(csv);
     bar->addWidget(prt);
     bar->addWidget(back);
     top->addLayout(bar);
-    connect(csv, &QPushButton::clicked, this, &ClassScreen::saveCsv);
-    connect(prt, &QPushButton::clicked, this, &ClassScreen::print);
-    connect(back, &QPushButton::clicked, this, &ClassScreen::back);
+    connect(csv, &KButton::clicked, this, &ClassScreen::saveCsv);
+    connect(prt, &KButton::clicked, this, &ClassScreen::print);
+    connect(back, &KButton::clicked, this, &ClassScreen::back);
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName("Pages");
@@ -135,9 +133,19 @@ void ClassScreen::build() {
 
     hint_ = label(this, "Hint", 9, f_, false);
     hint_->setText("名前をクリックでその人のグラフ、見出しのクリックで並べかえ、単元の見出しをダブルクリックで"
-                   "単元ごとの成績。\n色：赤は正答率が低く、緑は高い。問題数が少ないほど薄い色。");
+                   "単元ごとの成績。\n色：赤は正答率が低く、緑は高い。問題数が少ないほど薄い色。\n"
+                   "キーボード：Tabで表へ、矢印で動いてEnterで開く。表の一番上で↑を押すと見出しへ"
+                   "（Spaceで並べかえ、単元の見出しはEnterで単元ごとの成績）。");
     hint_->setAccessibleName(hint_->text());
+    hint_->setWordWrap(true);
     top->addWidget(hint_);
+
+    // Tab: the buttons in their row, then the table of the page shown
+    setTabOrder(csv, prt);
+    setTabOrder(prt, back);
+    setTabOrder(back, classView_);
+    setTabOrder(classView_, unitView_);
+    classView_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ClassScreen::buildTablePage() {
@@ -148,14 +156,15 @@ QWidget* ClassScreen::buildTablePage() {
     classProxy_->setSortLocaleAware(true);
     classView_ = tableView(this, "ClassTable", f_);
     classView_->setModel(classProxy_);
-    classView_->sortByColumn(0, Qt::AscendingOrder);
+    classView_->sortAs(0, Qt::AscendingOrder);
     fitColumns(classView_);
+    classView_->opens = [this](int column) { return classModel_->unitOfColumn(column) >= 0; };
     auto open = [this](const QModelIndex& i) {
         if (i.isValid()) showPupil(classProxy_->mapToSource(i).row());
     };
     connect(classView_, &QTableView::clicked, this, open);
     connect(classView_, &QTableView::activated, this, open);
-    connect(classView_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int column) {
+    connect(classView_, &ClassTableView::unitOpened, this, [this](int column) {
         const int u = classModel_->unitOfColumn(column);
         if (u >= 0) showUnit(u);
     });
@@ -187,7 +196,7 @@ QWidget* ClassScreen::buildUnitPage() {
     return page;
 }
 
-void ClassScreen::fitColumns(QTableView* view) {
+void ClassScreen::fitColumns(ClassTableView* view) {
     const QFontMetrics cell(view->font());
     const QFontMetrics head(view->horizontalHeader()->font());
     const auto* model = qobject_cast<const ClassModel*>(
@@ -204,7 +213,7 @@ void ClassScreen::fitColumns(QTableView* view) {
         if (c == 0) w = std::max(w, cell.horizontalAdvance("00000"));
         else if (c == 1) w = std::max(w, nameWidth);
         else w = std::max(w, cell.horizontalAdvance("100% 9999問"));
-        view->setColumnWidth(c, w + pad);
+        view->setWidth(c, w + pad);
     }
 }
 
@@ -213,6 +222,7 @@ int ClassScreen::page() const { return pages_->currentIndex(); }
 void ClassScreen::back() {
     if (page() != TablePage) {
         pages_->setCurrentIndex(TablePage);
+        classView_->setFocus(Qt::OtherFocusReason);
         return;
     }
     app_.showRecords();
@@ -230,6 +240,7 @@ void ClassScreen::showPupil(int row) {
     pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
     pupilBox_->addWidget(pupilChart_, 1);
     pages_->setCurrentIndex(PupilPage);
+    if (QWidget* b = findChild<QWidget*>("Back")) b->setFocus(Qt::OtherFocusReason);
 }
 
 void ClassScreen::showUnit(int unit) {
@@ -240,17 +251,18 @@ void ClassScreen::showUnit(int unit) {
     unitProxy_->setSourceModel(unitModel_);
     delete old;
     unitView_->setModel(unitProxy_);
-    unitView_->sortByColumn(0, Qt::AscendingOrder);
+    unitView_->sortAs(0, Qt::AscendingOrder);
     fitColumns(unitView_);
     unitTitle_->setText(QString::fromStdString(table_->units[size_t(unit)].title));
     unitTitle_->setAccessibleName(unitTitle_->text());
     pages_->setCurrentIndex(UnitPage);
+    unitView_->setFocus(Qt::OtherFocusReason);
 }
 
 void ClassScreen::saveCsv() {
     const QString suggested = QDir::home().filePath("クラスの成績.csv");
     const QString file = chooseCsvFile ? chooseCsvFile(suggested) : QString();
-    if (file.isEmpty()) return;
+    if (file.isEmpty() || refusedInWorkdir(file)) return;
     if (!writeFileAtomically(std::filesystem::path(file.toStdString()), classCsv(*table_)))
         inform("CSVファイルを保存できませんでした。\n" + file);
 }
@@ -261,6 +273,7 @@ void ClassScreen::print() {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
     if (!choosePrinter || !choosePrinter(printer)) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && refusedInWorkdir(printer.outputFileName())) return;
     // what the screen shows: the table in its order, the pupil's page or
     // the unit's table
     ClassPrintJob job;
@@ -279,6 +292,20 @@ void ClassScreen::print() {
         inOrder(classProxy_);
     }
     paintClassPages(printer, *table_, job);
+}
+
+bool ClassScreen::refusedInWorkdir(const QString& file) {
+    if (!insideWorkdirFolders(app_.workdir(), std::filesystem::path(file.toStdString()))) return false;
+    inform("作業フォルダーの syo6a・pas6a・se6a には保存できません。別の場所を選んでください。\n" + file);
+    return true;
+}
+
+void ClassScreen::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && page() != TablePage) {
+        back();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ClassScreen::inform(const QString& text) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "class/ClassTableView.h"
 #include "core/ClassTable.h"
 
 class QLabel;
@@ -20,7 +21,9 @@ class ClassModel;
 // records screen): every record of syo6a in one table, a unit per column,
 // coloured by the share right at the first try, sorted by a click on any
 // heading. A pupil's row opens that pupil's page (units and modes as bars),
-// a double click on a unit's heading every pupil's modes of that unit.
+// a double click on a unit's heading every pupil's modes of that unit. The
+// keyboard does all of it (ClassTableView): the table is one Tab stop
+// beside the three buttons, which Enter or Space presses.
 // "CSVで保存" and "印刷" save and print what the table holds; "戻る" goes
 // back from a page to the table and from the table to the records screen.
 // The records are read once when the screen opens; nothing is written and
@@ -34,8 +37,8 @@ public:
     ~ClassScreen() override;
 
     const ClassTable& table() const { return *table_; }
-    QTableView* classView() const { return classView_; }
-    QTableView* unitView() const { return unitView_; }
+    ClassTableView* classView() const { return classView_; }
+    ClassTableView* unitView() const { return unitView_; }
     QSortFilterProxyModel* classProxy() const { return classProxy_; }
     int page() const;
     int pupilRow() const { return pupilRow_; } // row of the table, -1 none
@@ -54,13 +57,17 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* e) override;
+    void keyPressEvent(class QKeyEvent* e) override; // Escape: back from a page to the table
 
 private:
     void build();
     QWidget* buildTablePage();
     QWidget* buildPupilPage();
     QWidget* buildUnitPage();
-    void fitColumns(QTableView* view);
+    void fitColumns(ClassTableView* view);
+    // A file the teacher chose that lies in the working folder's own
+    // subfolders: told, and true.
+    bool refusedInWorkdir(const QString& file);
     void inform(const QString& text);
 
     App& app_;
@@ -71,8 +78,8 @@ private:
     ClassModel* unitModel_ = nullptr;
     QSortFilterProxyModel* unitProxy_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QTableView* classView_ = nullptr;
-    QTableView* unitView_ = nullptr;
+    ClassTableView* classView_ = nullptr;
+    ClassTableView* unitView_ = nullptr;
     QLabel* pupilTitle_ = nullptr;
     QLabel* unitTitle_ = nullptr;
     QLabel* hint_ = nullptr;

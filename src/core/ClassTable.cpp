@@ -1,6 +1,7 @@
 #include "core/ClassTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -199,6 +200,27 @@ bool countsArePossible(const std::string& bytes) {
     long setting = 0;
     if (!next(setting) || !next(setting)) return true;
     return pairs(kPairsBeforeSettings, kUnitCount - 1);
+}
+
+bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec) return true; // cannot tell: not there either
+    for (const fs::path& folder : {wd.syo6a(), wd.pas6a(), wd.se6a()}) {
+        std::error_code fec;
+        const fs::path f = fs::weakly_canonical(fs::absolute(folder, fec), fec);
+        if (fec) continue;
+        // a share may not tell "SYO6A" from "syo6a": neither do we
+        const auto sameName = [](const fs::path& a, const fs::path& b) {
+            const std::string x = a.string(), y = b.string();
+            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
+                       return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
+                   });
+        };
+        const auto [fi, ti] = std::mismatch(f.begin(), f.end(), target.begin(), target.end(), sameName);
+        if (fi == f.end()) return true;
+    }
+    return false;
 }
 
 int sharePercent(const ClassCount& c) {

@@ -90,6 +90,12 @@ constexpr const char* kBuiltInRecord = "123";
 std::string neutralCell(const std::string& field);
 std::string neutralNumber(const std::string& number);
 
+// True when a file at that path would lie in one of the working folder's own
+// subfolders (syo6a, pas6a, se6a) or be one of them, links and ".." followed:
+// a report or a saved table never goes there, where it could replace a
+// record, a picture or a text.
+bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file);
+
 // Reads every record listed by listRecordNumbers into a table with the
 // given units.
 ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,6 +117,34 @@ private Q_SLOTS:
         const Run s = runProgram({"--report", "pdf", "--workdir", dir_.path()});
         QCOMPARE(s.exitCode, 0);
         QVERIFY(s.out.startsWith("%PDF-"));
+        QVERIFY(snapshot(root()) == before);
+    }
+
+    // A report never lands in the working folder's own subfolders, however
+    // the path is spelled: a record, a picture or a text stays as it was.
+    void anOutputInTheWorkingFoldersOwnSubfoldersIsRefused() {
+        const auto before = snapshot(root());
+        QTemporaryDir elsewhere;
+        const QString link = elsewhere.filePath("records");
+        QVERIFY(QFile::link(dir_.path() + "/syo6a", link));
+        const QString w = dir_.path();
+        const QString outputs[] = {w + "/syo6a/36a.txt", w + "/syo6a/16a.txt", w + "/syo6a/class.csv",
+                                   w + "/syo6a", w + "/pas6a/kaizoudo.txt", w + "/se6a/class.pdf",
+                                   w + "/./pas6a/../syo6a/106a.txt", w + "/SYO6A/36a.txt", link + "/36a.txt"};
+        for (const QString& output : outputs) {
+            for (const char* kind : {"csv", "pdf"}) {
+                const Run r = runProgram({"--report", kind, "--workdir", w, "--output", output});
+                QVERIFY2(r.exitCode == 1, qPrintable(output));
+                QVERIFY2(r.err.startsWith("kaperon6: will not write the report to "), r.err.constData());
+                QVERIFY(r.err.contains("syo6a, pas6a and se6a"));
+                QVERIFY(r.out.isEmpty());
+            }
+        }
+        QVERIFY(snapshot(root()) == before);
+        // beside them, in the working folder itself, it is written
+        const Run ok = runProgram({"--report", "csv", "--workdir", w, "--output", w + "/class.csv"});
+        QCOMPARE(ok.exitCode, 0);
+        QVERIFY(QFile::remove(w + "/class.csv"));
         QVERIFY(snapshot(root()) == before);
     }
 

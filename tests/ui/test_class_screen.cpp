@@ -3,6 +3,7 @@
 // colour scale, a pupil's page, a unit's page, going back, the CSV, and
 // that nothing in the working folder changes.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "class/ClassModel.h"
 #include "class/ClassScreen.h"
 #include "class/ClassCatalogue.h"
+#include "drill/Layout.h"
 #include "support/ClassFixture.h"
 #include "support/PdfText.h"
 #include "support/TestApp.h"
@@ -64,10 +67,37 @@ void clickHeading(QTableView* v, int column, bool twice = false) {
     QHeaderView* h = v->horizontalHeader();
     v->scrollTo(v->model()->index(0, column));
     const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
-    if (twice)
-        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, at);
-    else
+    if (twice) {
+        // as a mouse gives it: press, release, press with a double click, release
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        // a unit's heading sorts once no double click can follow
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+}
+
+const QRgb kOrange = qRgb(255, 128, 0);
+
+// How many pixels of the keyboard's orange frame a picture of a control holds.
+int orangePixels(QWidget* w) {
+    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == kOrange;
+    return n;
+}
+
+// A key pressed where the keyboard is, as the window system delivers it.
+void press(QWidget* window, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f && f->window() == window ? f : window, k, m);
+}
+
+QString focused() {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString("(none)");
 }
 
 void saveShot(QWidget* w, const QString& name) {
@@ -95,7 +125,10 @@ private Q_SLOTS:
         t = std::make_unique<TestApp>();
         writeClassFixture(t->workdir());
     }
-    void cleanup() { t.reset(); }
+    void cleanup() {
+        t.reset();
+        kap::setWindowScale(1.0);
+    }
 
     void theTableListsEveryRecordInNumberOrder() {
         kap::ClassScreen* s = open();
@@ -263,6 +296,190 @@ private Q_SLOTS:
         file.clear(); // the dialog cancelled: nothing printed
         QVERIFY(click(s, "Print"));
         QCOMPARE(asked, 3);
+    }
+
+    // Everything by keys alone: the table is one Tab stop beside the three
+    // buttons, the orange frame shows where the keyboard is, Enter presses a
+    // button and opens a row, the headings sort and open from the keyboard.
+    void theClassScreenByKeysAlone() {
+        kap::ClassScreen* s = open();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        kap::ClassTableView* v = s->classView();
+        QCOMPARE(focused(), QString("ClassTable"));
+        QVERIFY(orangePixels(v) > 0);
+
+        // Tab: out of the table, along the buttons and back into it; Shift+Tab the other way
+        QStringList stops;
+        for (int i = 0; i < 4; ++i) {
+            press(s, Qt::Key_Tab);
+            stops << focused();
+        }
+        QCOMPARE(stops, (QStringList{"SaveCsv", "Print", "Back", "ClassTable"}));
+        stops.clear();
+        for (int i = 0; i < 4; ++i) {
+            press(s, Qt::Key_Tab, Qt::ShiftModifier);
+            stops << focused();
+        }
+        QCOMPARE(stops, (QStringList{"Back", "Print", "SaveCsv", "ClassTable"}));
+        for (const char* b : {"SaveCsv", "Print", "Back"}) {
+            find(s, b)->setFocus(Qt::TabFocusReason);
+            QVERIFY2(orangePixels(find(s, b)) > 0, b); // the program's own frame
+        }
+        v->setFocus(Qt::TabFocusReason);
+
+        // arrows in the table: to the volume column, up onto its heading
+        QCOMPARE(v->currentIndex().row(), 0);
+        const int volume = columnOf(v, "体積"), total = columnOf(v, "合計");
+        for (int i = 0; i < volume; ++i) press(s, Qt::Key_Right);
+        QCOMPARE(v->currentIndex().column(), volume);
+        press(s, Qt::Key_Up);
+        QCOMPARE(v->keyboardHeading(), volume);
+        QVERIFY(orangePixels(v->horizontalHeader()) > 0);
+        press(s, Qt::Key_Space);
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"}));
+        press(s, Qt::Key_Space);
+        QCOMPARE(rowsOf(v, {0}).mid(0, 2), (QStringList{"2", "1"}));
+        press(s, Qt::Key_End);
+        QCOMPARE(v->keyboardHeading(), total);
+        press(s, Qt::Key_Return); // 合計 opens nothing: it sorts
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"}));
+        press(s, Qt::Key_Home);
+        press(s, Qt::Key_Space);
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", "123"}));
+        press(s, Qt::Key_Right);
+        press(s, Qt::Key_Right);
+        press(s, Qt::Key_Return); // a unit's heading opens the unit's page
+        QCOMPARE(s->page(), int(kap::ClassScreen::UnitPage));
+        QCOMPARE(textOf(s, "UnitTitle"), QString("体積"));
+        QCOMPARE(focused(), QString("UnitTable"));
+        press(s, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), QString("Back"));
+        press(s, Qt::Key_Return);
+        QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
+        QCOMPARE(focused(), QString("ClassTable"));
+        QCOMPARE(v->keyboardHeading(), -1);
+
+        // a pupil's page: down to けんじ, Enter; Escape or Enter on 戻る back
+        press(s, Qt::Key_Home, Qt::ControlModifier);
+        press(s, Qt::Key_Down);
+        QCOMPARE(v->currentIndex().data().toString(), QString("2"));
+        press(s, Qt::Key_Return);
+        QCOMPARE(s->page(), int(kap::ClassScreen::PupilPage));
+        QCOMPARE(textOf(s, "PupilTitle"), QString("2　けんじ　　合計 95% 20問"));
+        QCOMPARE(focused(), QString("Back"));
+        press(s, Qt::Key_Return);
+        QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
+        press(s, Qt::Key_Return);
+        QCOMPARE(s->page(), int(kap::ClassScreen::PupilPage));
+        press(s, Qt::Key_Escape);
+        QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
+
+        // CSV and print by Enter on their buttons
+        int csvAsked = 0, printAsked = 0;
+        s->chooseCsvFile = [&](const QString&) { ++csvAsked; return QString(); };
+        s->choosePrinter = [&](QPrinter&) { ++printAsked; return false; };
+        press(s, Qt::Key_Tab);
+        QCOMPARE(focused(), QString("SaveCsv"));
+        press(s, Qt::Key_Return);
+        press(s, Qt::Key_Tab);
+        press(s, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(csvAsked, 1);
+        QCOMPARE(printAsked, 1);
+        // and back to the records screen
+        press(s, Qt::Key_Tab);
+        QCOMPARE(focused(), QString("Back"));
+        press(s, Qt::Key_Return);
+        QVERIFY(qobject_cast<kap::RecordsScreen*>(t->current()));
+    }
+
+    // A double click on a unit's heading opens the unit and leaves the
+    // table's order as it was; a click sorts.
+    void aDoubleClickOnAHeadingDoesNotSort() {
+        kap::ClassScreen* s = open();
+        QTableView* v = s->classView();
+        clickHeading(v, columnOf(v, "体積"), true);
+        QCOMPARE(s->page(), int(kap::ClassScreen::UnitPage));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(click(s, "Back"));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", "123"}));
+        clickHeading(v, columnOf(v, "体積"));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"}));
+    }
+
+    // Number and name stay at the left when the table is scrolled to 合計;
+    // a name too long for its column is read whole in its tooltip and by
+    // assistive technology.
+    void numberAndNameStayAtTheLeft() {
+        const std::string longName = "じゅげむじゅげむごこうのすりきれかいじゃりすいぎょのすいぎょうまつ";
+        writePupil(t->workdir(), "20", longName, {{{3, 1}, {4, 4}}});
+        kap::ClassScreen* s = open();
+        kap::ClassTableView* v = s->classView();
+        const int total = columnOf(v, "合計");
+        v->scrollTo(v->model()->index(0, total));
+        QVERIFY(v->horizontalScrollBar()->value() > 0);
+        QTableView* fixed = v->fixedView();
+        QVERIFY(fixed->isVisible());
+        const int fixedWidth = v->columnWidth(0) + v->columnWidth(1);
+        QCOMPARE(fixed->width(), fixedWidth);
+        QCOMPARE(fixed->x(), v->frameWidth());
+        QVERIFY(v->visualRect(v->model()->index(0, total)).left() >= fixedWidth);
+        for (int row : {0, 1}) {
+            for (int column : {0, 1}) {
+                // what lies at the number's and the name's place of the row
+                const QRect cell = fixed->visualRect(fixed->model()->index(row, column));
+                const QPoint at = fixed->viewport()->mapTo(v, cell.center());
+                QCOMPARE(v->childAt(at), fixed->viewport());
+                QCOMPARE(fixed->indexAt(cell.center()).data().toString(),
+                         (QStringList{"1", "あおい", "2", "けんじ"})[row * 2 + column]);
+            }
+        }
+        // the keyboard at the far right and back left: every cell it is on shows beside the fixed columns
+        v->setCurrentIndex(v->model()->index(0, 2));
+        for (int i = 0; i < total; ++i) {
+            QTest::keyClick(v, i < total - 2 ? Qt::Key_Right : Qt::Key_End);
+        }
+        for (int c = total; c > 2; --c) {
+            QTest::keyClick(v, Qt::Key_Left);
+            QCOMPARE(v->currentIndex().column(), c - 1);
+            QVERIFY2(v->visualRect(v->currentIndex()).left() >= fixedWidth, qPrintable(QString::number(c - 1)));
+        }
+        const QModelIndex name = v->model()->index(4, 1);
+        QCOMPARE(name.data().toString(), QString::fromStdString(longName));
+        QVERIFY(QFontMetrics(v->font()).horizontalAdvance(name.data().toString()) > v->columnWidth(1));
+        QCOMPARE(name.data(Qt::ToolTipRole).toString(), QString::fromStdString(longName));
+        QCOMPARE(name.data(Qt::AccessibleTextRole).toString(), QString::fromStdString(longName));
+    }
+
+    // On a small screen area the class screen is built smaller as every
+    // screen is: the same size as the menu of that layout, inside the area.
+    void theClassScreenFitsASmallScreen() {
+        const QRect areas[] = {QRect(0, 0, 1280, 700), QRect(0, 20, 960, 520), QRect(0, 0, 1280, 1024)};
+        for (const QRect& area : areas) {
+            QSize menu;
+            {
+                TestApp m;
+                m.app->state().ResolutionMode = 2;
+                m.app->availableArea = [area] { return area; };
+                m.app->start(); // as the class screen, after the records screen
+                m.app->showMenu();
+                menu = m.current()->size();
+            }
+            kap::setWindowScale(1.0);
+            t->app->availableArea = [area] { return area; };
+            kap::ClassScreen* s = open(2);
+            QVERIFY(s);
+            QCOMPARE(s->size(), menu);
+            // with its frame it fits the area (where it is put is the program's one rule for every screen)
+            QVERIFY2(s->frameGeometry().width() <= area.width() && s->frameGeometry().height() <= area.height(),
+                     qPrintable(QString("%1x%2 in %3x%4").arg(s->frameGeometry().width()).arg(s->frameGeometry().height()).arg(area.width()).arg(area.height())));
+            for (const char* name : {"SaveCsv", "Print", "Back", "Hint", "ClassTable"}) {
+                QWidget* w = find(s, name);
+                QVERIFY2(QRect(QPoint(0, 0), s->size()).contains(QRect(w->mapTo(s, QPoint(0, 0)), w->size())), name);
+            }
+            QVERIFY(click(s, "Back"));
+            kap::setWindowScale(1.0);
+        }
     }
 
     void screenshotsInBothLayouts() {
