@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QRegularExpression>
 #include <QProcess>
@@ -14,11 +15,13 @@
 #include <fstream>
 #include <map>
 
+#include <grp.h>
 #include <unistd.h>
 
 #include "class/ClassCatalogue.h"
 #include "class/ClassModel.h"
 #include "core/ClassTable.h"
+#include "core/TeacherAccess.h"
 #include "support/ClassFixture.h"
 #include "support/PdfText.h"
 
@@ -46,12 +49,15 @@ struct Run {
     QByteArray out, err;
 };
 
-// The program as a school's script starts it: no display at all.
-Run runProgram(const QStringList& args) {
+// The program as a school's script starts it: no display at all, and no
+// terminal (a session of its own), with the environment given added.
+Run runProgram(const QStringList& args, const QMap<QString, QString>& extra = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+    for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] { ::setsid(); });
     p.start(QCoreApplication::applicationDirPath() + "/kaperon6", args);
     Run r;
     if (!p.waitForFinished(60000)) return r;
@@ -327,6 +333,36 @@ private Q_SLOTS:
         for (const auto& b : bars) {
             const double measured = double(longestRun(picture, kap::shareColour(b.count))) / whole;
             QVERIFY2(std::abs(measured - b.share) < 0.01, qPrintable(QString("%1: %2").arg(b.share).arg(measured)));
+        }
+    }
+
+    // Where the computer keeps the class for teachers, a pupil's report is
+    // refused (and writes nothing); a teacher's is written; a teacher
+    // password is asked on a terminal, so without one the report is refused.
+    void theReportIsForTeachersWhereTheComputerSaysSo() {
+        const group* own = ::getgrgid(::getegid());
+        QVERIFY(own);
+        const struct {
+            std::string config;
+            int exitCode;
+            QByteArray told;
+        } cases[] = {
+            {"teachers=kap-no-such-group\n", 1, "kaperon6: the class report is for the teachers' group kap-no-such-group only\n"},
+            {std::string("teachers=") + own->gr_name + "\n", 0, ""},
+            {"teacher_password=" + kap::hashTeacherPassword("x") + "\n", 1,
+             "kaperon6: the class report needs the teacher password, which is asked on a terminal\n"},
+            {"", 0, ""},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir system, user, out;
+            QVERIFY(QDir(system.path()).mkpath("kaperon6"));
+            writeFileBytes(fs::path(system.path().toStdString()) / "kaperon6" / "kaperon6.conf", c.config);
+            const QString file = out.filePath("class.csv");
+            const Run r = runProgram({"--report", "csv", "--workdir", dir_.path(), "--output", file},
+                                     {{"XDG_CONFIG_DIRS", system.path()}, {"XDG_CONFIG_HOME", user.path()}});
+            QCOMPARE(r.exitCode, c.exitCode);
+            QCOMPARE(r.err, c.told);
+            QCOMPARE(QFile::exists(file), c.exitCode == 0);
         }
     }
 

@@ -15,15 +15,22 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+
+#include <grp.h>
+#include <unistd.h>
 
 #include "app/RecordsScreen.h"
 #include "class/ClassModel.h"
 #include "class/ClassScreen.h"
 #include "class/ClassCatalogue.h"
+#include "class/TeacherGate.h"
+#include "core/TeacherAccess.h"
 #include "drill/Layout.h"
 #include "support/ClassFixture.h"
 #include "support/PdfText.h"
@@ -480,6 +487,65 @@ private Q_SLOTS:
             QVERIFY(click(s, "Back"));
             kap::setWindowScale(1.0);
         }
+    }
+
+    // For teachers only, where the computer's configuration says so: with a
+    // teachers' group a pupil has no button at all and a teacher has it;
+    // with a teacher password the button asks for it; with neither (or a
+    // rule only in the user's own file) it is there as on a home computer.
+    void theClassIsForTeachersWhereTheComputerSaysSo() {
+        const group* own = ::getgrgid(::getegid());
+        QVERIFY(own);
+        const std::string hash = kap::hashTeacherPassword("せんせい2026");
+        QVERIFY(!hash.empty());
+        struct Case {
+            const char* what;
+            std::string system, user; // configuration files' texts
+            bool shown;
+            std::optional<QString> typed; // the password typed, nullopt: cancelled
+            bool opens;
+            QStringList told;
+        };
+        const Case cases[] = {
+            {"no rule", "", "", true, std::nullopt, true, {}},
+            {"a pupil, with a teachers' group", "[General]\nteachers=kap-no-such-group\n", "", false, std::nullopt, false, {}},
+            {"a teacher, with a teachers' group", std::string("teachers=") + own->gr_name + "\n", "", true, std::nullopt, true, {}},
+            {"the right password", "teacher_password=" + hash + "\n", "", true, QString("せんせい2026"), true, {}},
+            {"a wrong password", "teacher_password=" + hash + "\n", "", true, QString("せんせい"), false, {"パスワードがちがいます。"}},
+            {"the prompt cancelled", "teacher_password=" + hash + "\n", "", true, std::nullopt, false, {}},
+            {"a rule only in the user's own file", "", "teachers=kap-no-such-group\n", true, std::nullopt, true, {}},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir system, user;
+            for (const auto& [dir, text] : {std::pair{&system, c.system}, std::pair{&user, c.user}}) {
+                if (text.empty()) continue;
+                QVERIFY(QDir(dir->path()).mkpath("kaperon6"));
+                writeFileBytes(fs::path(dir->path().toStdString()) / "kaperon6" / "kaperon6.conf", text);
+            }
+            qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
+            qputenv("XDG_CONFIG_HOME", user.path().toUtf8());
+            int asked = 0;
+            kap::teacherPasswordPrompt() = [&](QWidget*) {
+                ++asked;
+                return c.typed;
+            };
+            t = std::make_unique<TestApp>();
+            writeClassFixture(t->workdir());
+            t->app->start();
+            QWidget* records = t->current();
+            QCOMPARE(find(records, "CommandClass") != nullptr, c.shown);
+            if (c.shown) {
+                QVERIFY2(visible(records, "CommandClass"), c.what);
+                QVERIFY(click(records, "CommandClass"));
+                const bool password = c.system.find("teacher_password") != std::string::npos;
+                QCOMPARE(asked, password ? 1 : 0);
+                QVERIFY2((qobject_cast<kap::ClassScreen*>(t->current()) != nullptr) == c.opens, c.what);
+                QCOMPARE(t->messages, c.told);
+            }
+        }
+        qunsetenv("XDG_CONFIG_DIRS");
+        qunsetenv("XDG_CONFIG_HOME");
+        kap::teacherPasswordPrompt() = nullptr;
     }
 
     void screenshotsInBothLayouts() {
