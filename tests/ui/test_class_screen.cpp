@@ -170,6 +170,48 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", "123"}));
     }
 
+    // Counts that cannot be true, a folder under a record's name and a name
+    // the program cannot decode are 読めません rows as other damage is: no
+    // "1000%", no real-looking "0%", no row left out, no pupil's page.
+    void impossibleRecordsShowAsUnreadable() {
+        writePupil(t->workdir(), "4", "ふえる", {{{3, 1}, {3, 30}}});
+        writePupil(t->workdir(), "5", "へる", {{{3, 1}, {-4, 0}}});
+        writePupil(t->workdir(), "6", "ただしい", {{{3, 1}, {30, 30}}});
+        fs::create_directories(t->workdir().syo6a() / "76a.txt");
+        writeFileBytes(t->workdir().syo6a() / "\x82\xa0" "6a.txt", "cp932\r\n");
+        kap::ClassScreen* s = open();
+        QTableView* v = s->classView();
+        const int volume = columnOf(v, "体積");
+        QCOMPARE(rowsOf(v, {0, 1, volume}),
+                 (QStringList{"1|あおい|57% 14問", "2|けんじ|95% 20問", "3|読めません|", "4|読めません|", "5|読めません|",
+                              "6|ただしい|100% 30問", "7|読めません|", "10|さくら|", "123|*|", "\uFFFD\uFFFD|読めません|"}));
+        for (int row : {3, 4, 6, 9}) {
+            QCOMPARE(v->model()->index(row, volume).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+            s->showPupil(v->model()->index(row, 0).data(kap::ClassModel::SortRole).toInt());
+            QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
+        }
+    }
+
+    // The CSV and a PDF are never saved into the working folder's own
+    // subfolders, where they could replace a record.
+    void nothingIsSavedIntoTheWorkingFoldersOwnSubfolders() {
+        kap::ClassScreen* s = open();
+        const auto before = snapshot(t->workdir().root);
+        const QString record = QString::fromStdString((t->workdir().syo6a() / "36a.txt").string());
+        const QString picture = QString::fromStdString((t->workdir().pas6a() / "class.pdf").string());
+        s->chooseCsvFile = [&](const QString&) { return record; };
+        QVERIFY(click(s, "SaveCsv"));
+        s->choosePrinter = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(picture);
+            return true;
+        };
+        QVERIFY(click(s, "Print"));
+        const QString told = "作業フォルダーの syo6a・pas6a・se6a には保存できません。別の場所を選んでください。\n";
+        QCOMPARE(t->messages, (QStringList{told + record, told + picture}));
+        QVERIFY(snapshot(t->workdir().root) == before);
+    }
+
     void oneColourScaleRedToGreenPaleForFewQuestions() {
         using kap::ClassCount;
         QCOMPARE(kap::shareColour(ClassCount{0, 0}), QColor(255, 255, 255));
