@@ -221,7 +221,7 @@ void paintClassPages(QPagedPaintDevice& device, const ClassTable& table, const C
             paintPupil(p, table, table.rows[size_t(row)]);
 }
 
-QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateTime& when) {
+QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateTime& when, bool withBuiltIn) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -237,7 +237,11 @@ QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateT
         job.folder = folder;
         job.when = when;
         job.table = model.get();
-        for (int r = 0; r < int(table.rows.size()); ++r) job.pupils.push_back(r);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (!withBuiltIn && !model->isAverageRow(r) && table.rows[size_t(r)].number == kBuiltInRecord) continue;
+            job.order.push_back(r);
+            if (!model->isAverageRow(r)) job.pupils.push_back(r);
+        }
         paintClassPages(pdf, table, job);
     }
     return bytes;

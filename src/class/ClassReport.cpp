@@ -68,7 +68,7 @@ int runClassReport(const Options& o, const std::filesystem::path& workdir, int a
     const ClassTable table = readClassTable(wd, classUnits());
     std::string bytes;
     if (o.report == Options::Report::Csv) {
-        bytes = classCsv(table);
+        bytes = classCsv(table, false); // the built-in record 123 left out, as on the screen
     } else {
         // fonts and painting, without any window or display
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,11 @@
 #include "class/ClassScreen.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -55,6 +60,28 @@ KButton* button(QWidget* parent, const char* name, const QString& text, double f
     return b;
 }
 
+// A check box as the program's buttons: Enter ticks it as Space does, and the
+// orange frame shows when the keyboard is on it.
+class KCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QCheckBox::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QCheckBox::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        paintFocusFrame(p, rect());
+    }
+};
+
 QLabel* label(QWidget* parent, const char* name, double pt, double f, bool bold) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -96,6 +123,41 @@ ClassScreen::ClassScreen(App& app)
         dialog.setWindowTitle("印刷");
         return dialog.exec() == QDialog::Accepted;
     };
+    choosePupils = [this](const std::vector<int>& offered) {
+        // every pupil ticked; the teacher takes away or adds
+        QDialog dialog(this);
+        dialog.setWindowTitle("ひとりずつ印刷");
+        dialog.setFont(font());
+        auto* box = new QVBoxLayout(&dialog);
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName("PupilChoice");
+        for (int row : offered) {
+            const ClassRow& r = table_->rows[size_t(row)];
+            auto* item = new QListWidgetItem(QString::fromStdString(r.number + "　" + r.name), list);
+            item->setCheckState(Qt::Checked);
+            item->setData(Qt::UserRole, row);
+        }
+        box->addWidget(new QLabel("ページを印刷する人を選んでください。", &dialog));
+        box->addWidget(list, 1);
+        auto* buttons = new QDialogButtonBox(&dialog);
+        QPushButton* all = buttons->addButton("すべて選ぶ", QDialogButtonBox::ActionRole);
+        QPushButton* none = buttons->addButton("すべて外す", QDialogButtonBox::ActionRole);
+        buttons->addButton("印刷へ", QDialogButtonBox::AcceptRole);
+        buttons->addButton("やめる", QDialogButtonBox::RejectRole);
+        box->addWidget(buttons);
+        auto tickAll = [list](Qt::CheckState state) {
+            for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(state);
+        };
+        connect(all, &QPushButton::clicked, &dialog, [tickAll] { tickAll(Qt::Checked); });
+        connect(none, &QPushButton::clicked, &dialog, [tickAll] { tickAll(Qt::Unchecked); });
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        std::vector<int> chosen;
+        if (dialog.exec() != QDialog::Accepted) return chosen;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked) chosen.push_back(list->item(i)->data(Qt::UserRole).toInt());
+        return chosen;
+    };
     build();
 }
 
@@ -113,15 +175,25 @@ void ClassScreen::build() {
     title->setAccessibleName(title->text());
     bar->addWidget(title);
     bar->addStretch(1);
+    // the built-in record 123 is a sample, not a pupil: shown when asked for
+    builtIn_ = new KCheckBox("123（見本）も表示", this);
+    builtIn_->setFocusPolicy(Qt::StrongFocus);
+    builtIn_->setObjectName("ShowBuiltIn");
+    builtIn_->setAccessibleName(builtIn_->text());
+    builtIn_->setFont(gothic(9, f_));
     KButton* csv = button(this, "SaveCsv", "CSVで保存", f_);
     KButton* prt = button(this, "Print", "印刷", f_);
+    KButton* pupils = button(this, "PrintPupils", "ひとりずつ印刷", f_);
     KButton* back = button(this, "Back", "戻る", f_);
+    bar->addWidget(builtIn_);
     bar->addWidget(csv);
     bar->addWidget(prt);
+    bar->addWidget(pupils);
     bar->addWidget(back);
     top->addLayout(bar);
     connect(csv, &KButton::clicked, this, &ClassScreen::saveCsv);
     connect(prt, &KButton::clicked, this, &ClassScreen::print);
+    connect(pupils, &KButton::clicked, this, &ClassScreen::printPupils);
     connect(back, &KButton::clicked, this, &ClassScreen::back);
 
     pages_ = new QStackedWidget(this);
@@ -140,9 +212,16 @@ void ClassScreen::build() {
     hint_->setWordWrap(true);
     top->addWidget(hint_);
 
-    // Tab: the buttons in their row, then the table of the page shown
+    connect(builtIn_, &QCheckBox::toggled, this, [this](bool on) {
+        classProxy_->setShowBuiltIn(on);
+        unitProxy_->setShowBuiltIn(on);
+    });
+
+    // Tab: the row at the top, then the table of the page shown
+    setTabOrder(builtIn_, csv);
     setTabOrder(csv, prt);
-    setTabOrder(prt, back);
+    setTabOrder(prt, pupils);
+    setTabOrder(pupils, back);
     setTabOrder(back, classView_);
     setTabOrder(classView_, unitView_);
     classView_->setFocus(Qt::OtherFocusReason);
@@ -150,10 +229,8 @@ void ClassScreen::build() {
 
 QWidget* ClassScreen::buildTablePage() {
     classModel_ = new ClassModel(table_, -1, this);
-    classProxy_ = new QSortFilterProxyModel(this);
+    classProxy_ = new ClassProxy(this);
     classProxy_->setSourceModel(classModel_);
-    classProxy_->setSortRole(ClassModel::SortRole);
-    classProxy_->setSortLocaleAware(true);
     classView_ = tableView(this, "ClassTable", f_);
     classView_->setModel(classProxy_);
     classView_->sortAs(0, Qt::AscendingOrder);
@@ -188,9 +265,7 @@ QWidget* ClassScreen::buildUnitPage() {
     box->setContentsMargins(0, 0, 0, 0);
     unitTitle_ = label(page, "UnitTitle", 12, f_, true);
     box->addWidget(unitTitle_);
-    unitProxy_ = new QSortFilterProxyModel(this);
-    unitProxy_->setSortRole(ClassModel::SortRole);
-    unitProxy_->setSortLocaleAware(true);
+    unitProxy_ = new ClassProxy(this);
     unitView_ = tableView(page, "UnitTable", f_);
     box->addWidget(unitView_, 1);
     return page;
@@ -263,22 +338,14 @@ void ClassScreen::saveCsv() {
     const QString suggested = QDir::home().filePath("クラスの成績.csv");
     const QString file = chooseCsvFile ? chooseCsvFile(suggested) : QString();
     if (file.isEmpty() || refusedInWorkdir(file)) return;
-    if (!writeFileAtomically(std::filesystem::path(file.toStdString()), classCsv(*table_)))
+    if (!writeFileAtomically(std::filesystem::path(file.toStdString()), classCsv(*table_, builtIn_->isChecked())))
         inform("CSVファイルを保存できませんでした。\n" + file);
 }
 
 void ClassScreen::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName("クラスの成績");
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-    if (!choosePrinter || !choosePrinter(printer)) return;
-    if (printer.outputFormat() == QPrinter::PdfFormat && refusedInWorkdir(printer.outputFileName())) return;
     // what the screen shows: the table in its order, the pupil's page or
     // the unit's table
     ClassPrintJob job;
-    job.folder = QString::fromStdString(app_.workdir().root.string());
-    job.when = QDateTime::currentDateTime();
     auto inOrder = [&job](const QSortFilterProxyModel* proxy) {
         for (int r = 0; r < proxy->rowCount(); ++r) job.order.push_back(proxy->mapToSource(proxy->index(r, 0)).row());
     };
@@ -291,6 +358,31 @@ void ClassScreen::print() {
         job.table = classModel_;
         inOrder(classProxy_);
     }
+    printJob(job);
+}
+
+void ClassScreen::printPupils() {
+    // the readable pupils in the table's order
+    std::vector<int> offered;
+    for (int r = 0; r < classProxy_->rowCount(); ++r) {
+        const int row = classProxy_->mapToSource(classProxy_->index(r, 0)).row();
+        if (!classModel_->isAverageRow(row) && table_->rows[size_t(row)].readable) offered.push_back(row);
+    }
+    ClassPrintJob job;
+    job.pupils = choosePupils ? choosePupils(offered) : std::vector<int>{};
+    if (job.pupils.empty()) return;
+    printJob(job);
+}
+
+void ClassScreen::printJob(ClassPrintJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("クラスの成績");
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    if (!choosePrinter || !choosePrinter(printer)) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && refusedInWorkdir(printer.outputFileName())) return;
+    job.folder = QString::fromStdString(app_.workdir().root.string());
+    job.when = QDateTime::currentDateTime();
     paintClassPages(printer, *table_, job);
 }
 

@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 
+#include "class/ClassModel.h"
+#include "class/ClassPrint.h"
 #include "class/ClassTableView.h"
 #include "core/ClassTable.h"
 
+class QCheckBox;
 class QLabel;
 class QPrinter;
-class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
 class QVBoxLayout;
@@ -39,7 +41,7 @@ public:
     const ClassTable& table() const { return *table_; }
     ClassTableView* classView() const { return classView_; }
     ClassTableView* unitView() const { return unitView_; }
-    QSortFilterProxyModel* classProxy() const { return classProxy_; }
+    ClassProxy* classProxy() const { return classProxy_; }
     int page() const;
     int pupilRow() const { return pupilRow_; } // row of the table, -1 none
     int shownUnit() const { return unit_; }
@@ -47,6 +49,7 @@ public:
     void back();                   // "戻る"
     void saveCsv();                // "CSVで保存"
     void print();                  // "印刷"
+    void printPupils();            // "ひとりずつ印刷": pages of the pupils chosen
     void showPupil(int row);       // a row of the table (in record order)
     void showUnit(int unit);       // a unit of the catalogue
 
@@ -54,6 +57,9 @@ public:
     // print (false: not printed); dialogs unless tests replace them.
     std::function<QString(const QString& suggested)> chooseCsvFile;
     std::function<bool(QPrinter& printer)> choosePrinter;
+    // The pupils who get a page, from the readable rows offered in the
+    // table's order (rows of the table); empty: not printed.
+    std::function<std::vector<int>(const std::vector<int>& offered)> choosePupils;
 
 protected:
     void closeEvent(class QCloseEvent* e) override;
@@ -69,14 +75,16 @@ private:
     // subfolders: told, and true.
     bool refusedInWorkdir(const QString& file);
     void inform(const QString& text);
+    void printJob(ClassPrintJob& job);
 
     App& app_;
     double f_;
     std::shared_ptr<const ClassTable> table_;
     ClassModel* classModel_ = nullptr;
-    QSortFilterProxyModel* classProxy_ = nullptr;
+    ClassProxy* classProxy_ = nullptr;
     ClassModel* unitModel_ = nullptr;
-    QSortFilterProxyModel* unitProxy_ = nullptr;
+    ClassProxy* unitProxy_ = nullptr;
+    QCheckBox* builtIn_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ClassTableView* classView_ = nullptr;
     ClassTableView* unitView_ = nullptr;

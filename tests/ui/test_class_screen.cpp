@@ -150,10 +150,18 @@ private Q_SLOTS:
         QVERIFY(speed > volume);
         QCOMPARE(total, v->model()->columnCount() - 1);
         QCOMPARE(v->model()->columnCount(), 2 + 16 + 1);
-        // the built-in record 123 is made by the records screen
+        // the class average last: all questions' share, questions a pupil on average
+        const QString average = "|クラス平均|79% 11問|100% 1問|81% 12問";
         QCOMPARE(rowsOf(v, {0, 1, volume, speed, total}),
                  (QStringList{"1|あおい|57% 14問|100% 3問|65% 17問", "2|けんじ|95% 20問||95% 20問",
-                              "3|読めません|||", "10|さくら|||", "123|*|||"}));
+                              "3|読めません|||", "10|さくら|||", average}));
+        // the built-in record 123 (made by the records screen) when asked for; the average stays the same
+        auto* builtIn = qobject_cast<QAbstractButton*>(find(s, "ShowBuiltIn"));
+        QCOMPARE(builtIn->text(), QString("123（見本）も表示"));
+        QVERIFY(!builtIn->isChecked());
+        builtIn->click();
+        QCOMPARE(rowsOf(v, {0, 1, volume, speed, total}).mid(3),
+                 (QStringList{"10|さくら|||", "123|*|||", average}));
     }
 
     void aClickOnAHeadingSortsByItAndAgainTheOtherWay() {
@@ -161,13 +169,28 @@ private Q_SLOTS:
         QTableView* v = s->classView();
         const int volume = columnOf(v, "体積");
         clickHeading(v, volume);
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"})); // none answered first
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "1", "2", ""})); // none answered first, the average last
         clickHeading(v, volume);
-        QCOMPARE(rowsOf(v, {0}).mid(0, 2), (QStringList{"2", "1"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"2", "1", "3", "10", ""}));
         clickHeading(v, 1);
-        QCOMPARE(rowsOf(v, {1}), (QStringList{"読めません", "*", "あおい", "けんじ", "さくら"}));
+        QCOMPARE(rowsOf(v, {1}), (QStringList{"読めません", "あおい", "けんじ", "さくら", "クラス平均"}));
+        clickHeading(v, 1);
+        QCOMPARE(rowsOf(v, {1}), (QStringList{"さくら", "けんじ", "あおい", "読めません", "クラス平均"}));
         clickHeading(v, 0);
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", "123"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", ""}));
+    }
+
+    // Names in the order of a class list as far as the names tell it: kana
+    // in 五十音 order whatever their kind, small kana and voiced marks
+    // counting only where all else is the same; kanji by their characters.
+    void namesSortAsAClassListReads() {
+        const QStringList names{"わたなべ", "ｱｵｷ", "イトウ", "がっこう", "かつお", "かっこ", "ガッコウ", "こうの", "ごとう",
+                                "はな", "ぱん", "ばん", "上野", "三浦", "中島"};
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return kap::nameSortKey(a) < kap::nameSortKey(b); });
+        QCOMPARE(sorted, (QStringList{"ｱｵｷ", "イトウ", "かつお", "かっこ", "がっこう", "ガッコウ", "こうの", "ごとう", "はな", "ばん",
+                                      "ぱん", "わたなべ", "三浦", "上野", "中島"}));
     }
 
     // Counts that cannot be true, a folder under a record's name and a name
@@ -184,8 +207,9 @@ private Q_SLOTS:
         const int volume = columnOf(v, "体積");
         QCOMPARE(rowsOf(v, {0, 1, volume}),
                  (QStringList{"1|あおい|57% 14問", "2|けんじ|95% 20問", "3|読めません|", "4|読めません|", "5|読めません|",
-                              "6|ただしい|100% 30問", "7|読めません|", "10|さくら|", "123|*|", "\uFFFD\uFFFD|読めません|"}));
-        for (int row : {3, 4, 6, 9}) {
+                              "6|ただしい|100% 30問", "7|読めません|", "10|さくら|", "\uFFFD\uFFFD|読めません|",
+                              "|クラス平均|89% 16問"}));
+        for (int row : {2, 3, 4, 6, 8}) {
             QCOMPARE(v->model()->index(row, volume).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
             s->showPupil(v->model()->index(row, 0).data(kap::ClassModel::SortRole).toInt());
             QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
@@ -299,7 +323,8 @@ private Q_SLOTS:
         QVERIFY(click(s, "SaveCsv"));
         QVERIFY(suggested.endsWith("/クラスの成績.csv"));
         const std::string csv = readAll(out.filePath("class.csv").toStdString());
-        QCOMPARE(csv, kap::classCsv(kap::readClassTable(t->workdir(), kap::classUnits())));
+        QCOMPARE(csv, kap::classCsv(kap::readClassTable(t->workdir(), kap::classUnits()), false));
+        QVERIFY(csv.find("\r\n123,") == std::string::npos); // as on the screen: the built-in record when asked for
         QVERIFY(csv.find("\r\n1,あおい,10,7,70,0,0,,4,1,25,") != std::string::npos);
         QVERIFY(csv.find("\r\n3,読めません\r\n") != std::string::npos);
 
@@ -332,7 +357,9 @@ private Q_SLOTS:
         QVERIFY(text.contains("作業フォルダー：" + QString::fromStdString(t->workdir().root.string())));
         QVERIFY(text.contains(QDate::currentDate().toString("yyyy年M月d日")));
         QVERIFY(text.contains(QRegularExpression("2 +けんじ +95% 20問[^\\n]*\\n+ *1 +あおい +57% 14問")));
-        for (const char* who : {"読めません", "さくら", "\n *123 +\\*"}) QVERIFY2(text.contains(QRegularExpression(who)), who);
+        for (const char* who : {"読めません", "さくら", "\n *クラス平均 +79% 11問"})
+            QVERIFY2(text.contains(QRegularExpression(who)), who);
+        QVERIFY(!text.contains(QRegularExpression("\n *123 ")));
 
         s->showPupil(0);
         file = out.filePath("pupil.pdf");
@@ -342,9 +369,26 @@ private Q_SLOTS:
         QVERIFY(text.contains(QRegularExpression("応用１ .*25% 4問中1問")));
         QVERIFY(!text.contains("けんじ"));
 
+        // a page for each pupil chosen, in the order chosen
+        QVERIFY(click(s, "Back"));
+        std::vector<int> offered;
+        s->choosePupils = [&](const std::vector<int>& rows) {
+            offered = rows;
+            return std::vector<int>{1, 3};
+        };
+        file = out.filePath("pupils.pdf");
+        QVERIFY(click(s, "PrintPupils"));
+        QCOMPARE(offered, (std::vector<int>{1, 0, 3})); // けんじ, あおい, さくら as the table is sorted; not the damaged 3
+        const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages[0].contains(QRegularExpression("クラスの成績 +2 +けんじ")));
+        QVERIFY(pages[1].contains(QRegularExpression("クラスの成績 +10 +さくら")));
+        QVERIFY(!pdfText(file).contains("あおい"));
+        QCOMPARE(asked, 3);
+
         file.clear(); // the dialog cancelled: nothing printed
         QVERIFY(click(s, "Print"));
-        QCOMPARE(asked, 3);
+        QCOMPARE(asked, 4);
     }
 
     // Everything by keys alone: the table is one Tab stop beside the three
@@ -360,18 +404,18 @@ private Q_SLOTS:
 
         // Tab: out of the table, along the buttons and back into it; Shift+Tab the other way
         QStringList stops;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 6; ++i) {
             press(s, Qt::Key_Tab);
             stops << focused();
         }
-        QCOMPARE(stops, (QStringList{"SaveCsv", "Print", "Back", "ClassTable"}));
+        QCOMPARE(stops, (QStringList{"ShowBuiltIn", "SaveCsv", "Print", "PrintPupils", "Back", "ClassTable"}));
         stops.clear();
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 6; ++i) {
             press(s, Qt::Key_Tab, Qt::ShiftModifier);
             stops << focused();
         }
-        QCOMPARE(stops, (QStringList{"Back", "Print", "SaveCsv", "ClassTable"}));
-        for (const char* b : {"SaveCsv", "Print", "Back"}) {
+        QCOMPARE(stops, (QStringList{"Back", "PrintPupils", "Print", "SaveCsv", "ShowBuiltIn", "ClassTable"}));
+        for (const char* b : {"ShowBuiltIn", "SaveCsv", "Print", "PrintPupils", "Back"}) {
             find(s, b)->setFocus(Qt::TabFocusReason);
             QVERIFY2(orangePixels(find(s, b)) > 0, b); // the program's own frame
         }
@@ -386,16 +430,16 @@ private Q_SLOTS:
         QCOMPARE(v->keyboardHeading(), volume);
         QVERIFY(orangePixels(v->horizontalHeader()) > 0);
         press(s, Qt::Key_Space);
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "1", "2", ""}));
         press(s, Qt::Key_Space);
-        QCOMPARE(rowsOf(v, {0}).mid(0, 2), (QStringList{"2", "1"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"2", "1", "3", "10", ""}));
         press(s, Qt::Key_End);
         QCOMPARE(v->keyboardHeading(), total);
         press(s, Qt::Key_Return); // 合計 opens nothing: it sorts
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "1", "2", ""}));
         press(s, Qt::Key_Home);
         press(s, Qt::Key_Space);
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", "123"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", ""}));
         press(s, Qt::Key_Right);
         press(s, Qt::Key_Right);
         press(s, Qt::Key_Return); // a unit's heading opens the unit's page
@@ -429,12 +473,26 @@ private Q_SLOTS:
         s->chooseCsvFile = [&](const QString&) { ++csvAsked; return QString(); };
         s->choosePrinter = [&](QPrinter&) { ++printAsked; return false; };
         press(s, Qt::Key_Tab);
+        QCOMPARE(focused(), QString("ShowBuiltIn"));
+        press(s, Qt::Key_Return); // the check box takes Enter as Space
+        QCOMPARE(rowsOf(v, {0}).mid(3), (QStringList{"10", "123", ""}));
+        press(s, Qt::Key_Tab);
         QCOMPARE(focused(), QString("SaveCsv"));
         press(s, Qt::Key_Return);
         press(s, Qt::Key_Tab);
         press(s, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(csvAsked, 1);
         QCOMPARE(printAsked, 1);
+        std::vector<int> offered;
+        s->choosePupils = [&](const std::vector<int>& rows) {
+            offered = rows;
+            return std::vector<int>{};
+        };
+        press(s, Qt::Key_Tab);
+        QCOMPARE(focused(), QString("PrintPupils"));
+        press(s, Qt::Key_Return);
+        QCOMPARE(offered.size(), size_t(4)); // the readable records shown: 1, 2, 10, 123
+        QCOMPARE(printAsked, 1);             // none chosen: nothing printed
         // and back to the records screen
         press(s, Qt::Key_Tab);
         QCOMPARE(focused(), QString("Back"));
@@ -451,9 +509,9 @@ private Q_SLOTS:
         QCOMPARE(s->page(), int(kap::ClassScreen::UnitPage));
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QVERIFY(click(s, "Back"));
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", "123"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"1", "2", "3", "10", ""}));
         clickHeading(v, columnOf(v, "体積"));
-        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "123", "1", "2"}));
+        QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "1", "2", ""}));
     }
 
     // Number and name stay at the left when the table is scrolled to 合計;
