@@ -366,6 +366,26 @@ private Q_SLOTS:
         }
     }
 
+    // The built-in record 123 is a sample, not a pupil: the reports leave it
+    // out of the rows, the pages and the class average.
+    void theBuiltInRecordIsLeftOut() {
+        QTemporaryDir base, out;
+        const kap::Workdir wd{fs::path(base.path().toStdString())};
+        writeClassFixture(wd);
+        writePupil(wd, "123", "*", {{{3, 1}, {50, 0}}});
+        const Run csv = runProgram({"--report", "csv", "--workdir", base.path()});
+        QCOMPARE(csv.exitCode, 0);
+        QVERIFY(csv.out.contains("\r\n10,さくら,"));
+        QVERIFY(!csv.out.contains("\r\n123,"));
+        const QString file = out.filePath("class.pdf");
+        QCOMPARE(runProgram({"--report", "pdf", "--workdir", base.path(), "--output", file}).exitCode, 0);
+        const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 1 + 3);
+        QVERIFY(!pages[0].contains(QRegularExpression("\\n *123 ")));
+        // 体積: 14 and 20 questions of three pupils, not 123's 50
+        QVERIFY(pages[0].contains(QRegularExpression("クラス平均 +79% 11問")));
+    }
+
     void aFolderWithoutRecordsIsRefused() {
         QTemporaryDir empty;
         const Run r = runProgram({"--report", "csv", "--workdir", empty.path()});
