@@ -6,7 +6,9 @@ namespace kap {
 
 QColor shareColour(const ClassCount& c) {
     if (c.attempts <= 0) return QColor(255, 255, 255);
-    const int share = sharePercent(c);
+    // a count that cannot be true never gets here (the table calls it
+    // damage); kept within the scale all the same
+    const int share = std::clamp(sharePercent(c), 0, 100);
     const QColor full = QColor::fromHsv(share * 120 / 100, 150, 255);
     const double weight = 0.2 + 0.8 * std::min(c.attempts, 20) / 20.0;
     auto mix = [weight](int v) { return int(255 + (v - 255) * weight + 0.5); };

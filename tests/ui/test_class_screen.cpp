@@ -246,6 +246,7 @@ private Q_SLOTS:
         const QColor few = kap::shareColour({2, 2}), many = kap::shareColour({40, 40});
         QVERIFY(few.red() > many.red() && few.blue() > many.blue()); // nearer to white
         QCOMPARE(kap::shareColour({20, 20}), kap::shareColour({40, 40}));
+        QCOMPARE(kap::shareColour({20, 200}), kap::shareColour({20, 20})); // never off the scale
 
         kap::ClassScreen* s = open();
         QTableView* v = s->classView();
