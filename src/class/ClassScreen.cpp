@@ -311,9 +311,15 @@ void ClassScreen::showPupil(int row) {
     pupilTitle_->setText(QString("%1　%2　　合計 %3").arg(QString::fromStdString(r.number), QString::fromStdString(r.name),
                                                        r.total.attempts > 0 ? countText(r.total) : QString("0問")));
     pupilTitle_->setAccessibleName(pupilTitle_->text());
+    if (chartFrame_) chartFrame_->showAround(nullptr);
     delete pupilChart_;
     pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
     pupilBox_->addWidget(pupilChart_, 1);
+    // one Tab stop that the arrows and Page Up / Down scroll, in the orange frame
+    for (QWidget* w : pupilChart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+    pupilChart_->setFocusPolicy(Qt::StrongFocus);
+    pupilChart_->installEventFilter(this);
+    if (!chartFrame_) chartFrame_ = new KFocusFrame(this);
     pages_->setCurrentIndex(PupilPage);
     if (QWidget* b = findChild<QWidget*>("Back")) b->setFocus(Qt::OtherFocusReason);
 }
@@ -390,6 +396,14 @@ bool ClassScreen::refusedInWorkdir(const QString& file) {
     if (!insideWorkdirFolders(app_.workdir(), std::filesystem::path(file.toStdString()))) return false;
     inform("作業フォルダーの syo6a・pas6a・se6a には保存できません。別の場所を選んでください。\n" + file);
     return true;
+}
+
+bool ClassScreen::eventFilter(QObject* o, QEvent* e) {
+    if (o == pupilChart_ && chartFrame_) {
+        if (e->type() == QEvent::FocusIn) chartFrame_->showAround(pupilChart_);
+        else if (e->type() == QEvent::FocusOut || e->type() == QEvent::Hide) chartFrame_->showAround(nullptr);
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void ClassScreen::keyPressEvent(QKeyEvent* e) {

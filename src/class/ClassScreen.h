@@ -64,6 +64,7 @@ public:
 protected:
     void closeEvent(class QCloseEvent* e) override;
     void keyPressEvent(class QKeyEvent* e) override; // Escape: back from a page to the table
+    bool eventFilter(QObject* o, QEvent* e) override; // the orange frame around the pupil's chart
 
 private:
     void build();
@@ -93,6 +94,7 @@ private:
     QLabel* hint_ = nullptr;
     QVBoxLayout* pupilBox_ = nullptr;
     QWidget* pupilChart_ = nullptr;
+    class KFocusFrame* chartFrame_ = nullptr;
     int pupilRow_ = -1;
     int unit_ = -1;
 };

@@ -3,6 +3,7 @@
 // colour scale, a pupil's page, a unit's page, going back, the CSV, and
 // that nothing in the working folder changes.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -462,6 +463,17 @@ private Q_SLOTS:
         QCOMPARE(s->page(), int(kap::ClassScreen::PupilPage));
         QCOMPARE(textOf(s, "PupilTitle"), QString("2　けんじ　　合計 95% 20問"));
         QCOMPARE(focused(), QString("Back"));
+        // the chart is one stop, in the orange frame, and scrolls by keys
+        press(s, Qt::Key_Tab);
+        QCOMPARE(focused(), QString("PupilChartArea"));
+        auto* area = qobject_cast<QAbstractScrollArea*>(find(s, "PupilChartArea"));
+        QVERIFY(find(s, "kapFocusFrame")->isVisible());
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        press(s, Qt::Key_PageDown);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        press(s, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), QString("Back"));
+        QVERIFY(!find(s, "kapFocusFrame")->isVisible());
         press(s, Qt::Key_Return);
         QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
         press(s, Qt::Key_Return);
