@@ -206,8 +206,8 @@ void ClassScreen::build() {
     hint_ = label(this, "Hint", 9, f_, false);
     hint_->setText("名前をクリックでその人のグラフ、見出しのクリックで並べかえ、単元の見出しをダブルクリックで"
                    "単元ごとの成績。\n色：赤は正答率が低く、緑は高い。問題数が少ないほど薄い色。\n"
-                   "キーボード：Tabで表へ、矢印で動いてEnterで開く。表の一番上で↑を押すと見出しへ"
-                   "（Spaceで並べかえ、単元の見出しはEnterで単元ごとの成績）。");
+                   "キー：Tabで表へ、矢印で動きEnterで開く。一番上で↑を押すと見出しへ"
+                   "（Spaceで並べかえ、Enterで単元ごとの成績）。");
     hint_->setAccessibleName(hint_->text());
     hint_->setWordWrap(true);
     top->addWidget(hint_);

@@ -666,6 +666,8 @@ private Q_SLOTS:
             kap::ClassScreen* s = open(layout);
             QCOMPARE(s->width(), layout == 1 ? 805 : 1006);
             saveShot(s, QString("class-table-%1").arg(layout));
+            s->classView()->scrollTo(s->classView()->model()->index(0, s->classView()->model()->columnCount() - 1));
+            saveShot(s, QString("class-table-right-%1").arg(layout));
             s->showPupil(0);
             saveShot(s, QString("class-pupil-%1").arg(layout));
             s->showUnit(0);
