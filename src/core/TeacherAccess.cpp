@@ -81,7 +81,8 @@ void forget(std::string& s) {
 std::optional<TeacherAccess> teacherAccessInConfig(const std::string& text) {
     std::optional<std::string> group, hash;
     bool general = true; // before any section, or in [General]
-    std::istringstream in(text);
+    // a byte-order mark (an editor's) is not part of the first line
+    std::istringstream in(std::string_view(text).starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string raw;
     while (std::getline(in, raw)) {
         const std::string_view line = trimmed(raw);

@@ -66,6 +66,7 @@ TEST(TeacherAccess, TheRuleAConfigurationFileNames) {
         {"[General]\r\nteachers = \"staff\" \r\n", TeacherAccess::Rule::Group, "staff"},
         {"[General]\nteacher_password=$y$j9T$abc$def\n", TeacherAccess::Rule::Password, "$y$j9T$abc$def"},
         {"teacher_password=$y$x$y$z\nteachers=staff\n", TeacherAccess::Rule::Group, "staff"}, // the group wins
+        {"\xEF\xBB\xBFteachers=staff\r\n", TeacherAccess::Rule::Group, "staff"}, // as an editor saves it
         {"workdir=/srv/kaperon6\n", std::nullopt, ""},
         {"[Other]\nteachers=staff\n", std::nullopt, ""},
         {"# teachers=staff\n; teacher_password=x\n", std::nullopt, ""},
