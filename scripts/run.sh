@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs what is missing, builds the program (only when a source changed
+# Installs what building and running needs and is missing (scripts/deps.sh
+# run: no test package), builds the program (only when a source changed
 # since the last build from here) and starts it in the per-user working folder.
 set -e
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh run
 stamp=build/.program-built
 if [ ! -x build/bin/kaperon6 ] || [ ! -f "$stamp" ] ||
    [ -n "$(find CMakeLists.txt src tools data -newer "$stamp" -print -quit)" ]; then

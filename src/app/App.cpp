@@ -1,17 +1,25 @@
 #include "app/App.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
 #include "class/ClassScreen.h"
+#include "core/AtomicFile.h"
+#include "core/Counter.h"
 #include "core/RecordFile.h"
+#include "core/UnitCatalogue.h"
 #include "core/Workdir.h"
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
@@ -25,6 +33,41 @@
 
 namespace kap {
 
+// What a thread off the window's own hands back: a call on the window's
+// thread, as long as the program is there to take it.
+struct App::Bridge {
+    std::mutex m;
+    App* app = nullptr;
+    void post(std::function<void(App&)> f) {
+        std::lock_guard<std::mutex> lk(m);
+        if (app) QMetaObject::invokeMethod(app, [a = app, f = std::move(f)] { f(*a); }, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+// How long leaving a unit waits for its save before the menu goes on with
+// the save still under way, and how long the end waits.
+constexpr int kSaveWaitMs = 1500;
+constexpr int kEndSaveWaitMs = 15000;
+// Waits shorter than this show nothing.
+constexpr int kStatusDelayMs = 400;
+
+QString failureReason(UpdateError why) {
+    switch (why) {
+    case UpdateError::Busy:
+        return "成績データがほかのパソコンで開かれているか、ファイルサーバーが応答しませんでした。";
+    case UpdateError::Denied:
+        return "作業フォルダーに書き込む許可がありません。";
+    case UpdateError::NoSpace:
+        return "ディスクがいっぱいです。";
+    default:
+        return "作業フォルダーに書き込めませんでした。";
+    }
+}
+
+} // namespace
+
 void tuneAllocator() {
 #if defined(__GLIBC__)
     // A window buffer of the enlarged layout is about 2.8 MB: above glibc's
@@ -36,7 +79,9 @@ void tuneAllocator() {
 }
 
 App::App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi)
-    : wd_(std::move(wd)), rng_(std::move(rng)), midi_(std::move(midi)), chime_(*midi_) {
+    : wd_(std::move(wd)), rng_(std::move(rng)), midi_(std::move(midi)), chime_(*midi_),
+      bridge_(std::make_shared<Bridge>()) {
+    bridge_->app = this;
     registerFontSubstitutions();
     useMessageBoxes();
     quit = [] { QApplication::exit(0); };
@@ -82,6 +127,10 @@ double App::messageFactor(QWidget* parent) const {
 }
 
 App::~App() {
+    {
+        std::lock_guard<std::mutex> lk(bridge_->m);
+        bridge_->app = nullptr; // a save still under way reports to nobody
+    }
     ending_ = true;
     if (hiddenUnit_) delete hiddenUnit_.data();
     if (current_) delete current_.data();
@@ -115,6 +164,7 @@ void App::switchTo(QWidget* w) {
         old->hide();
         old->deleteLater();
     }
+    if (!statusText_.isEmpty()) showStatus(statusText_);
     if (screenShown && w) screenShown(w);
 }
 
@@ -173,16 +223,19 @@ void App::leaveUnit(QWidget* s) {
 
 void App::endProgram() {
     if (ending_) return;
-    if (saveOwed_ && state_.RecordMode == 2) {
-        // the counts since the failed save are only in memory
-        if (saverecord(wd_, state_)) {
-            saveOwed_ = false;
-        } else if (askYesNo &&
-                   !askYesNo(current_, QString::fromUtf8(kAppTitle),
-                             "成績データを保存できませんでした。\n"
-                             "このまま終わると、保存できなかった成績は消えてしまいます。\n"
-                             "終わりにしますか？")) {
-            return;
+    if (state_.RecordMode == 2 && (saving_ || saveOwed_)) {
+        // the counts since the failed save are only in memory: once more
+        quietFailures_ = true;
+        if (!saving_) startSave();
+        waitWithStatus([this] { return !saving_; }, kEndSaveWaitMs, "成績を保存しています…");
+        quietFailures_ = false;
+        if (saving_ || saveOwed_) {
+            const QString what = saving_ ? "成績データの保存が終わっていません。\n" : "成績データを保存できませんでした。\n";
+            if (askYesNo && !askYesNo(current_, QString::fromUtf8(kAppTitle),
+                                      what + "まだ保存されていない成績：" + unsavedCounts() +
+                                          "\nこのまま終わると、この成績は消えてしまいます。\n"
+                                          "終わりにしますか？"))
+                return;
         }
     }
     ending_ = true;
@@ -191,22 +244,135 @@ void App::endProgram() {
 }
 
 void App::unitUnloaded(int /*form*/) {
-    // learning with a record: the whole record is rewritten
+    // learning with a record: what was counted is added to the record
     if (state_.RecordMode != 2) return;
-    const SaveResult saved = saveRecordMerging(wd_, state_);
-    if (saved == SaveResult::Recreated && inform)
+    startSave();
+    waitForSave(kSaveWaitMs);
+}
+
+void App::startSave() {
+    if (saving_) {
+        saveAgain_ = true;
+        return;
+    }
+    saving_ = true;
+    const Workdir wd = wd_;
+    const std::shared_ptr<Bridge> bridge = bridge_;
+    auto sent = std::make_shared<const AppState>(state_);
+    std::thread([wd, bridge, sent] {
+        AppState merged = *sent;
+        UpdateError why = UpdateError::None;
+        const SaveResult result = saveRecordMerging(wd, merged, &why);
+        bridge->post([sent, merged, result, why](App& app) { app.saveFinished(*sent, merged, result, why); });
+    }).detach();
+}
+
+void App::saveFinished(const AppState& sent, const AppState& merged, SaveResult result, UpdateError why) {
+    saving_ = false;
+    if (result != SaveResult::Failed) {
+        // the record now holds what was sent; what was counted since comes on top
+        for (size_t k = 0; k < state_.Stats.size(); ++k) {
+            auto carry = [](std::vector<int16_t>& now, const std::vector<int16_t>& before,
+                            const std::vector<int16_t>& saved) {
+                for (size_t i = 0; i < now.size() && i < before.size() && i < saved.size(); ++i)
+                    now[i] = int16_t(std::clamp<long>(long(saved[i]) + now[i] - before[i], 0, kCounterMax));
+            };
+            carry(state_.Stats[k].Attempts, sent.Stats[k].Attempts, merged.Stats[k].Attempts);
+            carry(state_.Stats[k].Corrects, sent.Stats[k].Corrects, merged.Stats[k].Corrects);
+        }
+        state_.LoadedStats = merged.Stats;
+        saveOwed_ = false;
+    } else {
+        saveOwed_ = true;
+    }
+    if (!saveAgain_) showStatus(QString());
+    if (result == SaveResult::Recreated && inform)
         inform(current_, QString::fromUtf8(kAppTitle),
                "この成績データは、学習している間に別のところで消去されていました。\n"
                "今回の成績だけで、成績データを作り直しました。");
-    if (saved != SaveResult::Failed) {
-        saveOwed_ = false;
+    if (result == SaveResult::Failed && inform && !quietFailures_ && !saveAgain_)
+        inform(current_, QString::fromUtf8(kAppTitle),
+               "成績データを保存できませんでした。" + failureReason(why) + "\n"
+               "まだ保存されていない成績：" + unsavedCounts() + "\n"
+               "この成績はこのパソコンが覚えていて、別の単元を終えたときと「終わり」を押したときに、"
+               "もう一度保存します。");
+    if (saveAgain_) {
+        saveAgain_ = false;
+        startSave();
+    }
+    Q_EMIT saveSettled();
+}
+
+QString App::unsavedCounts() const {
+    QStringList parts;
+    for (int k = 0; k < kUnitCount; ++k) {
+        long n = 0;
+        const auto& now = state_.Stats[size_t(k)].Attempts;
+        const auto& saved = state_.LoadedStats[size_t(k)].Attempts;
+        for (size_t i = 0; i < now.size() && i < saved.size(); ++i) n += std::max(0, now[i] - saved[i]);
+        if (n > 0) parts << QString::fromUtf8(kUnits[k].title) + " " + QString::number(n) + "問";
+    }
+    return parts.isEmpty() ? QString("なし") : parts.join("、");
+}
+
+bool App::waitForSave(int ms) {
+    waitWithStatus([this] { return !saving_; }, ms, "成績を保存しています…");
+    if (saving_) showStatus("成績を保存しています…（ファイルサーバーの応答を待っています）");
+    return !saving_;
+}
+
+void App::runOffThread(const std::function<void()>& work, const QString& busy) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<Bridge> bridge = bridge_;
+    // `work` lives on this stack until it has run: the wait below has no end
+    std::thread([&work, done, bridge] {
+        work();
+        done->store(true);
+        bridge->post([](App& app) { Q_EMIT app.saveSettled(); });
+    }).detach();
+    waitWithStatus([done] { return done->load(); }, -1, busy);
+    showStatus(saving_ ? statusText_ : QString());
+}
+
+void App::waitWithStatus(const std::function<bool()>& done, int ms, const QString& busy) {
+    if (done()) return;
+    QEventLoop loop;
+    const QMetaObject::Connection settled = connect(this, &App::saveSettled, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer shown;
+    shown.setSingleShot(true);
+    connect(&shown, &QTimer::timeout, &loop, [&] { showStatus(busy); });
+    shown.start(kStatusDelayMs);
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (ms >= 0) limit.start(ms);
+    // the window keeps painting; what the pupil presses waits for the end
+    if (!done()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(settled);
+}
+
+void App::showStatus(const QString& text) {
+    statusText_ = text;
+    if (text.isEmpty() || !current_) {
+        delete status_.data();
         return;
     }
-    saveOwed_ = true;
-    if (inform)
-        inform(current_, QString::fromUtf8(kAppTitle),
-               "成績データを保存できませんでした。\n"
-               "今回の成績は、このあと別の単元を終えたときにもう一度保存します。");
+    auto* label = qobject_cast<QLabel*>(status_.data());
+    if (!label || label->parentWidget() != current_) {
+        delete status_.data();
+        label = new QLabel(current_);
+        label->setObjectName("SaveStatus");
+        label->setStyleSheet("QLabel { background: #FFFFC0; color: black; border: 1px solid #808080; padding: 4px; }");
+        status_ = label;
+    }
+    label->setText(text);
+    label->setAccessibleName(text);
+    label->adjustSize();
+    label->move(8, std::max(0, current_->height() - label->height() - 8));
+    label->raise();
+    label->show();
 }
 
 bool App::prepareWorkdir(const std::filesystem::path& assetDir) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <QMargins>
+#include <memory>
 #include <utility>
 
 #include "app/MidiOut.h"
@@ -23,6 +24,8 @@ namespace kap {
 
 class DrillScreen;
 struct UnitDefinition;
+enum class SaveResult;
+enum class UpdateError;
 
 // Keeps the big window buffers of the screens in the heap between screens
 // instead of mapping and returning them each time (call before the
@@ -69,6 +72,19 @@ public:
     void unitUnloaded(int form) override;
     // True while counts are in memory that the last save could not write.
     bool saveOwed() const { return saveOwed_; }
+    // Saves run off the window's thread, so a slow or hung file server never
+    // freezes the window. True while one is under way.
+    bool saving() const { return saving_; }
+    // Waits until the save under way has ended, at most `ms`, keeping the
+    // window painted (the pupil's input waits meanwhile); after a moment the
+    // pupil sees that a save is under way. True when none is under way.
+    bool waitForSave(int ms);
+    // Runs `work` off the window's thread (file access that a hung server
+    // could hold up) and waits for it as waitForSave does, saying `busy`
+    // after a moment. `work` must not touch the screens.
+    void runOffThread(const std::function<void()>& work, const QString& busy);
+    // The counts not yet saved, per unit ("速さ 3問、比 1問"); empty when none.
+    QString unsavedCounts() const;
     bool isEnding() const override { return ending_; }
 
     // Prepares the working folder at start (prepareWorkdirReport). False when
@@ -115,7 +131,15 @@ public:
     // scale at which it does (keeping its proportions). Returns the scale.
     double fitToScreen(double layoutFactor);
 
+Q_SIGNALS:
+    void saveSettled();
+
 private:
+    struct Bridge;
+    void startSave();
+    void saveFinished(const AppState& sent, const AppState& merged, SaveResult result, UpdateError why);
+    void waitWithStatus(const std::function<bool()>& done, int ms, const QString& busy);
+    void showStatus(const QString& text);
     void switchTo(QWidget* w);
     void noteFrame(QWidget* w);
     Workdir wd_;
@@ -128,6 +152,12 @@ private:
     QPointer<QWidget> hiddenUnit_;
     bool ending_ = false;
     bool saveOwed_ = false;
+    bool saving_ = false;
+    bool saveAgain_ = false;      // another unit closed while a save was under way
+    bool quietFailures_ = false;  // the end says what was not saved, once
+    std::shared_ptr<Bridge> bridge_;
+    QPointer<QWidget> status_;
+    QString statusText_;
     std::unique_ptr<RecordLock> recordLock_;
     bool lockRefusalTold_ = false;
     std::optional<QMargins> frame_; // the window frame, once the window system has drawn one

@@ -15,12 +15,13 @@ namespace kap {
 constexpr double kMessageTextPt = 18;
 constexpr double kMessageButtonPt = 14.25;
 
-// Loads Qt's own Japanese texts (standard buttons, the typing boxes' menus)
-// and installs them in the application. Returns the installed translator
-// (owned by the application), or nullptr when the translation is not
-// installed on this machine; the message boxes then set their button texts
-// themselves.
-QTranslator* installQtJapanese();
+// Loads Qt's own Japanese texts (standard buttons, the typing boxes' menus,
+// the file and print dialogs) and installs them in the application: from
+// Qt's translations folder, else the copy the program carries in
+// `carriedDir` (share/kaperon6/translations). Returns the installed
+// translator (owned by the application), or nullptr when neither is there;
+// the message boxes then set their button texts themselves.
+QTranslator* installQtJapanese(const QString& carriedDir = {});
 
 // A message box, not yet shown: `title` as the window caption, `text` as
 // its message, the given buttons. `factor` is the layout factor (1 or 1.25).

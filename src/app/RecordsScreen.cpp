@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "class/TeacherGate.h"
@@ -19,6 +21,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s8(const QString& s) { return s.toStdString(); }
 
 const auto at = makeControl;
+
+// The number and name boxes take this many characters.
+constexpr int kBoxMaxLength = 100;
 
 // Where a record is in use, for "この成績データは、いま…で": the computer
 // named in its lock.
@@ -256,7 +261,13 @@ void RecordsScreen::build() {
     for (const auto& [box, ok] : enterKeys) {
         auto* e = qobject_cast<QLineEdit*>(control(box));
         if (!e) continue;
-        e->setMaxLength(100);
+        e->setMaxLength(kBoxMaxLength);
+        // a box that takes no more says so, rather than ignoring the keys
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString& text) {
+            if (text.size() >= kBoxMaxLength)
+                QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())),
+                                   QString("ここには%1文字まで入力できます。").arg(kBoxMaxLength), e);
+        });
         const QString okName = ok;
         connect(e, &QLineEdit::returnPressed, this, [this, okName] {
             auto* b = qobject_cast<QAbstractButton*>(control(okName));
@@ -315,14 +326,25 @@ void RecordsScreen::lookUp(const LookupPanel& p) {
     const QString typed = q(trimmedRecordNumber(s8(boxText(p.box))));
     // an unknown number, or one that cannot name a record file, is answered
     // only by emptying the box
-    std::optional<std::string> name = readRecordName(app_.workdir(), s8(typed));
+    std::optional<std::string> name;
+    RecordEntry entry = RecordEntry::None;
+    const Workdir wd = app_.workdir();
+    const std::string number = s8(typed);
+    app_.runOffThread(
+        [&] {
+            name = readRecordName(wd, number);
+            if (!name) entry = recordEntry(wd, number);
+        },
+        "成績データを読んでいます…");
     if (!name) {
         app_.state().PupilNumber.clear();
         setBoxText(p.box, QString());
         focusBox(p.box);
+        if (isTooLongRecordNumber(number))
+            inform("この番号は長すぎます。もっと短い番号を入力してください。");
         // a folder under the record's name is no record and cannot be
         // deleted here: say why rather than act as if nothing were there
-        if (recordEntry(app_.workdir(), s8(typed)) == RecordEntry::Folder)
+        if (entry == RecordEntry::Folder)
             inform("この番号の成績データは、ファイルではなくフォルダーになっているので使えません。\n"
                    "syo6a フォルダーの中の「" + typed + "6a.txt」を確かめてください。");
         return;
@@ -356,18 +378,40 @@ void RecordsScreen::learnWithRecord() {
     AppState& st = app_.state();
     // one pupil, one program: the second one is told where the first is
     std::string holder;
-    const RecordLock::Outcome lock = app_.lockRecord(st.PupilNumber, &holder);
+    RecordLock::Outcome lock = RecordLock::Outcome::Unavailable;
+    bool canSave = true;
+    const Workdir wd = app_.workdir();
+    const std::string number = st.PupilNumber;
+    app_.runOffThread(
+        [&] {
+            lock = app_.lockRecord(number, &holder);
+            if (lock == RecordLock::Outcome::Unavailable) canSave = ::access(wd.syo6a().c_str(), W_OK) == 0;
+        },
+        "成績データを確かめています…");
     if (lock == RecordLock::Outcome::InUse) {
         inform("この成績データは、いま" + whereInUse(holder) + "で学習に使われています。\n"
                "そちらを終えてから、もう一度「ＯＫ」を押してください。");
         return;
     }
+    if (!canSave) {
+        // an account outside the class's group, a folder made read-only
+        inform("この作業フォルダーには、このアカウントでは書き込めないので、成績を保存できません。\n"
+               "先生に、作業フォルダーのグループと書き込みの許可を確かめてもらってください。\n"
+               "成績データを使わずに学習することはできます。");
+        return;
+    }
     if (lock == RecordLock::Outcome::Unavailable && app_.firstLockRefusal())
         inform("この作業フォルダーでは、成績データを使っていることを、ほかのパソコンに知らせることができません。\n"
                "このまま学習できます。成績は、ほかで学習した分と合わせて保存されます。");
-    writeLayoutSetting(app_.workdir(), st.ResolutionMode);
+    AppState read = st;
+    app_.runOffThread(
+        [&] {
+            writeLayoutSetting(wd, read.ResolutionMode);
+            yomitori(wd, number, read);
+        },
+        "成績データを読んでいます…");
+    st = read;
     st.RecordMode = 2;
-    yomitori(app_.workdir(), st.PupilNumber, st);
     app_.showMenu();
 }
 
@@ -400,12 +444,19 @@ void RecordsScreen::takeNewNumber() {
     if (!isValidRecordNumber(s8(typed))) {
         setBoxText("Text3", QString());
         focusBox("Text3");
-        inform("この番号は使えません。\n"
-               "記号（/ \\ : * ? \" < > | や ..）や特別な文字を含まない番号を入力してください。");
+        if (isTooLongRecordNumber(s8(typed)))
+            inform("この番号は長すぎます。もっと短い番号を入力してください。");
+        else
+            inform("この番号は使えません。\n"
+                   "記号（/ \\ : * ? \" < > | や ..）や特別な文字を含まない番号を入力してください。");
         return;
     }
     // an existing record is never replaced, even one that no longer reads
-    if (recordExists(app_.workdir(), s8(typed))) {
+    bool exists = false;
+    const Workdir wd = app_.workdir();
+    const std::string number = s8(typed);
+    app_.runOffThread([&] { exists = recordExists(wd, number); }, "成績データを確かめています…");
+    if (exists) {
         setBoxText("Text3", QString());
         focusBox("Text3");
         return;
@@ -440,7 +491,12 @@ void RecordsScreen::takeNewName() {
 
 void RecordsScreen::createRecord() {
     // new records start empty: no counts, unlimited questions, colour scheme 0
-    if (!sinki(app_.workdir(), s8(newNumber_), s8(newName_), AppState{})) {
+    bool made = false;
+    const Workdir wd = app_.workdir();
+    const std::string number = s8(newNumber_), name = s8(newName_);
+    app_.runOffThread([&] { made = !recordExists(wd, number) && sinki(wd, number, name, AppState{}); },
+                      "成績データを作っています…");
+    if (!made) {
         inform("成績データを作成できませんでした。\n"
                "syo6a フォルダに書き込めるか確かめてから、もう一度「ＯＫ」を押してください。");
         return;
@@ -471,10 +527,18 @@ void RecordsScreen::deleteRecordAsked() {
     if (yes) {
         // the record that was looked up and shown, whatever the box holds now
         const std::string number = app_.state().PupilNumber;
+        const Workdir wd = app_.workdir();
         std::string holder;
-        if (RecordLock::heldElsewhere(app_.workdir(), number, &holder))
+        bool inUse = false, failed = false;
+        app_.runOffThread(
+            [&] {
+                inUse = RecordLock::heldElsewhere(wd, number, &holder);
+                if (!inUse) failed = !deleteRecord(wd, number) && recordExists(wd, number);
+            },
+            "成績データを消去しています…");
+        if (inUse)
             inform("この成績データは、いま" + whereInUse(holder) + "で学習に使われているので消去できません。");
-        else if (!deleteRecord(app_.workdir(), number) && recordExists(app_.workdir(), number))
+        else if (failed)
             inform("成績データを消去できませんでした。");
     }
     resetDelete();

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
 #include "app/Synth.h"
+#include "drill/Layout.h"
 #include "class/ClassReport.h"
 #include "core/Options.h"
 #include "core/TeacherAccess.h"
@@ -65,12 +69,53 @@ int answerCommandLine(const kap::Options& opts) {
     case kap::Options::Action::Help: std::cout << kap::usageText(); return 0;
     case kap::Options::Action::Version: std::cout << kap::versionText(); return 0;
     case kap::Options::Action::Error:
-        std::cerr << "kaperon6: " << opts.error << "\n" << kap::usageText();
+        std::cerr << "kaperon6: " << opts.error << "\n"
+                  << kap::synopsisText() << "詳しくは / more: kaperon6 --help\n";
         return 2;
     case kap::Options::Action::Run:
     case kap::Options::Action::Report: break;
     }
     return -1;
+}
+
+// What Qt says on standard error, as a user at the terminal should see it.
+// While the application object opens the window system, Qt's messages are
+// held back: when no window system can be opened Qt ends the program
+// (qFatal, "Reinstalling the application may fix this problem"); instead
+// the user is told, in Japanese and English, that the program needs a
+// display, with the lines Qt said before (the cause) below for an
+// administrator. Afterwards everything passes but the line about
+// XDG_RUNTIME_DIR that Qt prints at every start as root or through runuser:
+// a user cannot act on it.
+QtMessageHandler qtHandler = nullptr;
+bool openingWindowSystem = false;
+QStringList heldBack;
+
+void programMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+    if (!openingWindowSystem) {
+        qtHandler(type, context, message);
+        return;
+    }
+    const QString line = (context.category && std::strcmp(context.category, "default") != 0
+                              ? QString::fromUtf8(context.category) + ": "
+                              : QString()) +
+                         message.trimmed();
+    if (type != QtFatalMsg) {
+        heldBack << line;
+        return;
+    }
+    // Qt's own last line is left out: reinstalling does not help
+    QByteArray text = "kaperon6: 画面（ディスプレイ）を開けないため、起動できません。\n"
+                      "  デスクトップにログインして起動してください（リモートからは DISPLAY を設定します）。\n"
+                      "kaperon6: cannot start: no display could be opened.\n"
+                      "  Start it in a desktop session (from elsewhere, set DISPLAY).\n"
+                      "  --help, --version and --report csv|pdf need no display.\n";
+    for (const QString& l : heldBack)
+        for (const QString& part : l.split('\n', Qt::SkipEmptyParts)) text += "  Qt: " + part.toUtf8() + "\n";
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -89,21 +134,41 @@ int main(int argc, char** argv) {
     kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
     // the class report: no window, no display, nothing written in the folder
-    if (opts.action == kap::Options::Action::Report)
-        return kap::runClassReport(opts, kap::chosenWorkdir(opts), argc, argv);
+    const kap::WorkdirChoice choice = kap::chooseWorkdir(opts);
+    if (!choice.problem.empty()) std::cerr << "kaperon6: " << choice.problem << "\n";
+    if (opts.action == kap::Options::Action::Report) {
+        if (!choice.problem.empty()) return 1;
+        return kap::runClassReport(opts, choice.dir, argc, argv);
+    }
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.
+    qtHandler = qInstallMessageHandler(programMessages);
+    openingWindowSystem = true;
     QApplication qapp(argc, argv);
+    openingWindowSystem = false;
+    for (const QString& line : std::as_const(heldBack)) std::fprintf(stderr, "%s\n", qPrintable(line));
+    heldBack.clear();
     opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
-    const std::filesystem::path workdir = kap::chosenWorkdir(opts);
+    const std::filesystem::path workdir = choice.dir;
     const bool reportFirstFrame = opts.reportFirstFrame;
     QApplication::setApplicationName("kaperon6");
-    kap::installQtJapanese(); // はい/いいえ on the message boxes
-
     kap::Workdir wd{workdir};
     const std::filesystem::path assets =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "kaperon6";
+    // はい/いいえ on the message boxes; the file and print dialogs in Japanese
+    kap::installQtJapanese(QString::fromStdString((assets / "translations").string()));
+    if (!choice.problem.empty()) {
+        // a school's setting that does not work is told, never replaced by
+        // a folder on this computer where records would go astray
+        kap::registerFontSubstitutions();
+        std::unique_ptr<QMessageBox> box(kap::makeMessageBox(
+            nullptr, QString::fromUtf8(kap::kAppTitle),
+            QString::fromStdString(choice.problem) + "\n\n先生か、パソコンの管理をしている人に知らせてください。",
+            QMessageBox::Ok, 1.0));
+        box->exec();
+        return 1;
+    }
     kap::setProgramIcon(assets);
     kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut(kap::chimeSoundFont(assets)));
     if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,16 +19,57 @@ namespace kap {
 // file is then removed and the target is as it was.
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes);
 
-// A read-modify-write of one file. Reads the target as it is now (nullopt
-// when nothing is there; a link or another special file reads as empty, and
-// is never followed) and writes what `make` returns from it, as
-// writeFileAtomically does; `make` returning nullopt writes nothing (false).
-// Between the read and the rename the target is locked against other such
-// updates where the folder supports locks: a second update waits (a moment at
-// most) and then reads the file the first one wrote. Where no lock can be
-// taken the update goes on without one.
+// Why an update failed.
+enum class UpdateError {
+    None,
+    Busy,       // other updates, or the server refusing for a passing reason, for too long
+    Denied,     // no permission, a read-only folder
+    NoSpace,    // the disk or the quota is full
+    Unreadable, // the file is there but could not be read
+    Other,
+};
+
+// How long an update's lock may be held before another program takes it
+// over as abandoned (an update takes milliseconds, or seconds on a slow
+// server).
+inline constexpr std::chrono::seconds kUpdateLockStale{60};
+
+// A read-modify-write of one file, safe between programs on many computers
+// sharing a file server:
+// - Only one update of the file runs at a time: the update holds the lock
+//   folder `lockDir` (see LockDir.h) from the read to the rename; another
+//   update waits for it. An empty lockDir: no lock.
+// - The file is read as it is now (readConfirmed): a passing "no such file"
+//   is never taken for a missing file. `make` gets the bytes, or nullopt
+//   when the file is confirmed absent; what it returns is written as
+//   writeFileAtomically does; nullopt writes nothing (false).
+// - A file written where none was never replaces a file that appeared
+//   meanwhile: that one is read and `make` called again.
+// - Where the folder's client replaces a file by deleting it first (SMB
+//   through FUSE), the file is rewritten in place instead, so it is never
+//   missing; the old content is written back if that write fails.
+// - A rename the server refuses for a passing reason (the file open on
+//   another computer) is tried again with growing pauses for a while; the
+//   old file is never removed first, so it is there at every moment.
+// This can take seconds on a slow server: run it off the window's thread.
 bool updateFileAtomically(const std::filesystem::path& target,
-                          const std::function<std::optional<std::string>(const std::optional<std::string>&)>& make);
+                          const std::function<std::optional<std::string>(const std::optional<std::string>&)>& make,
+                          const std::filesystem::path& lockDir, UpdateError* why = nullptr);
+
+// Reads a file, telling a passing refusal from a missing file: "no such
+// file" counts only when the file is still not there, nor in its folder's
+// listing, after looking again twice over a few tenths of a second; other
+// passing refusals are tried again until `patience` runs out. A link or a
+// special file reads as empty (never followed).
+struct FileRead {
+    enum Kind { Bytes, Absent, Error } kind = Error;
+    std::string bytes;
+    int error = 0; // for Error: the errno
+};
+FileRead readConfirmed(const std::filesystem::path& target, std::chrono::milliseconds patience);
+
+// True when the file's name is in its folder's listing.
+bool isListedInFolder(const std::filesystem::path& file);
 
 // A file just made in `dir` whose group may write there (a class's shared
 // folder) takes the folder's group, where the process may give it, and the
@@ -46,5 +88,18 @@ bool isTemporaryFileName(const std::string& fileName);
 // A write of another running program is left alone. Returns how many were
 // removed.
 int removeLeftoverTemporaryFiles(const std::filesystem::path& dir);
+
+namespace test_hooks {
+// The next `count` opens of a file for reading by an update or a record
+// read fail with `error`, as a server's passing "no such file" right after
+// another computer replaced the file.
+void failReadsForTests(int count, int error);
+// The next `count` renames over an existing file are refused (EBUSY, then
+// EEXIST), as a server refuses while the file is open on another computer.
+void refuseRenamesForTests(int count);
+// 1: updates rewrite files in place, as in a folder whose client replaces
+// files by deleting them first; 0: they rename; -1: as the folder asks.
+void rewriteInPlaceForTests(int mode);
+} // namespace test_hooks
 
 } // namespace kap

@@ -1,7 +1,12 @@
 #include "core/Options.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 #include <string_view>
 
@@ -15,30 +20,30 @@ namespace kap {
 
 namespace {
 
-// The options every Qt Widgets program accepts: Qt takes them out of the
-// command line when the application object is made. Each may be written
-// with one dash or two; "=" marks those that also take "-name=value".
+// The options a Qt Widgets program accepts (Qt 6): Qt takes them out of
+// the command line when the application object is made, the X11 ones (from
+// -display to -visual) only on the X11 window system. Each may be written
+// with one dash or two; "=" marks those that also take "-name=value". They
+// are skipped here, with their values, so that --help, --version and the
+// report answer before any window system is opened, and so that what Qt
+// leaves behind (an X11 option on another window system) is not refused.
+// -sync (X11 debugging) is named by Qt's documentation, though Qt 6 no
+// longer acts on it.
 struct QtOption {
     std::string_view name;
-    std::string_view value;  // "" for a switch
+    bool takesValue;
     bool equalsForm;
-    std::string_view what;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", "NAME[:OPTIONS]", false, "window system plugin (xcb, wayland, offscreen, ...)"},
-    {"platformpluginpath", "DIR", false, "folder to load window system plugins from"},
-    {"platformtheme", "NAME", false, "platform theme"},
-    {"plugin", "NAME", false, "extra plugin to load (input devices)"},
-    {"display", "HOST:SCREEN", false, "X11 display to use instead of $DISPLAY"},
-    {"geometry", "WxH+X+Y", false, "X11: geometry of the first window"},
-    {"qwindowgeometry", "WxH+X+Y", false, "geometry of the first window"},
-    {"qwindowicon", "FILE", false, "icon of the windows"},
-    {"qwindowtitle", "TITLE", false, "title of the first window"},
-    {"session", "ID", false, "session to restore"},
-    {"style", "NAME", true, "widget style (Fusion, Windows, ...)"},
-    {"stylesheet", "FILE", true, "style sheet for every control"},
-    {"reverse", "", false, "lay the screens out right to left"},
-    {"widgetcount", "", false, "print how many controls were left at the end"},
+    {"platform", true, false},           {"platformpluginpath", true, false}, {"platformtheme", true, false},
+    {"plugin", true, false},             {"qwindowgeometry", true, false},    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},       {"geometry", true, false},           {"title", true, false},
+    {"icon", true, false},               {"session", true, false},            {"reverse", false, false},
+    {"testability", false, false},       {"style", true, true},               {"stylesheet", true, true},
+    {"widgetcount", false, false},       {"qdevel", false, false},            {"qdebug", false, false},
+    {"qmljsdebugger", true, true},       {"display", true, false},            {"name", true, false},
+    {"nograb", false, false},            {"dograb", false, false},            {"visual", true, false},
+    {"sync", false, false},
 };
 
 // The Qt option an argument names ("-style", "--style", "-style=Fusion"),
@@ -72,26 +77,70 @@ std::string absoluteEnv(const char* name) {
 
 } // namespace
 
-std::optional<std::filesystem::path> workdirInConfig(const std::string& text) {
-    std::optional<std::filesystem::path> found;
-    bool general = true; // before any section, or in [General]
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
-        const std::string_view line = trimmed(raw);
+ConfigReading readConfigText(const std::string& raw) {
+    ConfigReading r;
+    std::string_view text(raw);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
+    std::string section; // "" before any section
+    int lineNo = 0;
+    int otherLine = 0; // the first workdir under another section
+    std::string otherSection;
+    auto problem = [&r, &lineNo](std::string what) {
+        if (r.problemLine == 0) {
+            r.problemLine = lineNo;
+            r.problem = std::move(what);
+        }
+    };
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         if (line.front() == '[') {
-            general = line == "[General]" || line == "[general]";
+            section = std::string(line);
             continue;
         }
+        const bool general = section.empty() || section == "[General]" || section == "[general]";
         const size_t eq = line.find('=');
-        if (!general || eq == std::string_view::npos || trimmed(line.substr(0, eq)) != "workdir") continue;
+        if (eq == std::string_view::npos) {
+            if (general) problem("「" + std::string(line) + "」を読み取れません。「workdir=/srv/kaperon6」のように、名前=値 で書いてください。");
+            continue;
+        }
+        if (trimmed(line.substr(0, eq)) != "workdir") continue;
+        if (!general) {
+            // a mistake unless [General] names the folder too
+            if (otherLine == 0) {
+                otherLine = lineNo;
+                otherSection = section;
+            }
+            continue;
+        }
         std::string_view value = trimmed(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         const std::filesystem::path p{std::string(value)};
-        if (!value.empty() && p.is_absolute()) found = p.lexically_normal();
+        if (value.empty())
+            problem("workdir にフォルダーが書かれていません。");
+        else if (value.front() == '~')
+            problem("「~」は使えません。「/home/…」のように、/ から始まるフォルダーを書いてください。");
+        else if (!p.is_absolute())
+            problem("「" + std::string(value) + "」は / から始まっていません。/ から始まるフォルダーを書いてください。");
+        else
+            r.workdir = p.lexically_normal();
     }
-    return found;
+    if (!r.workdir && otherLine != 0 && r.problemLine == 0) {
+        r.problemLine = otherLine;
+        r.problem = "workdir が " + otherSection + " の中に書かれています。[General] の中に書いてください。";
+    }
+    return r;
+}
+
+std::optional<std::filesystem::path> workdirInConfig(const std::string& text) {
+    const ConfigReading r = readConfigText(text);
+    if (r.problemLine != 0) return std::nullopt;
+    return r.workdir;
 }
 
 std::vector<std::filesystem::path> configFiles() {
@@ -116,18 +165,83 @@ std::vector<std::filesystem::path> configFiles() {
     return files;
 }
 
-std::filesystem::path chosenWorkdir(const Options& o) {
-    if (!o.workdir.empty()) return o.workdir;
-    for (const auto& f : configFiles()) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) continue;
-        std::string text;
-        std::getline(in, text, '\0');
-        if (text.size() > (1u << 16)) continue; // not a configuration file
-        if (auto p = workdirInConfig(text)) return *p;
+namespace {
+
+constexpr size_t kMaxConfigBytes = 64 * 1024;
+
+// The text of a configuration file: nullopt when there is none; problem
+// set when it is there but cannot be read as one.
+std::optional<std::string> readConfigFile(const std::filesystem::path& f, std::string& problem) {
+    const std::string where = "設定ファイル " + f.string() + "：";
+    // never waits on a pipe or a device put where the file should be
+    const int fd = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        problem = where + "読めません（" + std::string(std::strerror(errno)) + "）。";
+        return std::nullopt;
     }
-    return defaultWorkdir();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = where + "ふつうのファイルではありません。";
+        return std::nullopt;
+    }
+    if (static_cast<size_t>(st.st_size) > kMaxConfigBytes) {
+        ::close(fd);
+        problem = where + "大きすぎます（64 KiB まで）。設定ファイルではないようです。";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxConfigBytes) break;
+    }
+    ::close(fd);
+    return text;
 }
+
+} // namespace
+
+WorkdirChoice chooseWorkdir(const Options& o) {
+    WorkdirChoice c;
+    if (!o.workdir.empty()) {
+        c.dir = o.workdir;
+        return c;
+    }
+    for (const auto& f : configFiles()) {
+        std::string problem;
+        const std::optional<std::string> text = readConfigFile(f, problem);
+        if (!problem.empty()) {
+            c.configFile = f;
+            c.problem = problem;
+            return c;
+        }
+        if (!text) continue;
+        const ConfigReading r = readConfigText(*text);
+        if (r.problemLine != 0) {
+            c.configFile = f;
+            c.problem = "設定ファイル " + f.string() + " の " + std::to_string(r.problemLine) + " 行目：" + r.problem;
+            return c;
+        }
+        if (!r.workdir) continue;
+        c.dir = *r.workdir;
+        c.configFile = f;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(c.dir, ec))
+            c.problem = "設定ファイル " + f.string() + " で指定されたフォルダー " + c.dir.string() +
+                        " がありません。\nファイルサーバーの共有フォルダーがつながっている（マウントされている）か、"
+                        "フォルダーの名前が正しいかを確かめてください。";
+        return c;
+    }
+    c.dir = defaultWorkdir();
+    return c;
+}
+
+std::filesystem::path chosenWorkdir(const Options& o) { return chooseWorkdir(o).dir; }
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
@@ -172,7 +286,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--version" || a == "-V") {
             if (o.action == Options::Action::Run) o.action = Options::Action::Version;
         } else if (const QtOption* q = qtOption(a, qtValueGiven)) {
-            if (!q->value.empty() && !qtValueGiven) {
+            if (q->takesValue && !qtValueGiven) {
                 if (i + 1 >= args.size()) return fail(a + " needs a value");
                 ++i; // Qt's, not ours
             }
@@ -185,32 +299,69 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+std::string synopsisText() {
+    return "使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+           "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+           "        kaperon6 --help | --version\n"
+           "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+           "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
+           "       kaperon6 --help | --version\n";
+}
+
 std::string usageText() {
-    std::string text = "usage: kaperon6 [--workdir DIR] [Qt options]\n"
-                       "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
-                       "       kaperon6 --help | --version\n"
-                       "Arithmetic drills for the sixth school year.\n"
-                       "  --workdir DIR   keep pictures, texts and pupil records in DIR\n"
-                       "                  (default: the folder named by workdir=DIR in\n"
-                       "                  ~/.config/kaperon6/kaperon6.conf, else in\n"
-                       "                  /etc/xdg/kaperon6/kaperon6.conf, else\n"
-                       "                  $XDG_DATA_HOME/kaperon6, usually\n"
-                       "                  ~/.local/share/kaperon6)\n"
-                       "  --report csv|pdf\n"
-                       "                  write the class table (every record in the working\n"
-                       "                  folder) as CSV or PDF without opening a window;\n"
-                       "                  nothing in the folder is changed\n"
-                       "  --output FILE   write the report to FILE (default: standard output)\n"
-                       "  -h, --help      print this text and exit\n"
-                       "  -V, --version   print the version and exit\n"
-                       "Qt's own options are accepted too (with one dash or two):\n";
+    std::string text =
+        "使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+        "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+        "        kaperon6 --help | --version\n"
+        "小学６年生の算数ドリルです。\n"
+        "  --workdir フォルダー  絵、説明の文章、成績データを置く作業フォルダー\n"
+        "  --report csv|pdf      作業フォルダーの成績データすべてを、クラスの成績の\n"
+        "                        表として CSV か PDF で書き出します（ウィンドウは\n"
+        "                        開かず、作業フォルダーの中は変えません）\n"
+        "  --output ファイル     --report の書き出し先（ないときは標準出力）\n"
+        "  -h, --help            この説明を表示して終わります\n"
+        "  -V, --version         バージョンを表示して終わります\n"
+        "作業フォルダーは --workdir がなければ、設定ファイル\n"
+        "~/.config/kaperon6/kaperon6.conf、次に /etc/xdg/kaperon6/kaperon6.conf の\n"
+        "workdir=フォルダー、どちらにもなければ $XDG_DATA_HOME/kaperon6\n"
+        "（ふつうは ~/.local/share/kaperon6）です。その中に、成績データは\n"
+        "syo6a/<番号>6a.txt、画面の大きさ（解像度）の設定は pas6a/kaizoudo.txt、\n"
+        "説明の文章は se6a、ボタンの絵は pas6a にあります。\n"
+        "\n"
+        "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+        "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
+        "       kaperon6 --help | --version\n"
+        "Arithmetic drills for the sixth school year (in Japanese).\n"
+        "  --workdir DIR   keep pictures, usage texts and pupil records in DIR\n"
+        "  --report csv|pdf\n"
+        "                  write the class table (every record in the working\n"
+        "                  folder) as CSV or PDF without opening a window;\n"
+        "                  nothing in the folder is changed\n"
+        "  --output FILE   write the report to FILE (default: standard output)\n"
+        "  -h, --help      print this text and exit\n"
+        "  -V, --version   print the version and exit\n"
+        "Without --workdir the working folder is the one named by workdir=DIR in\n"
+        "~/.config/kaperon6/kaperon6.conf, else in /etc/xdg/kaperon6/kaperon6.conf,\n"
+        "else $XDG_DATA_HOME/kaperon6 (usually ~/.local/share/kaperon6). In it,\n"
+        "records are syo6a/<number>6a.txt and the layout setting (screen size)\n"
+        "is pas6a/kaizoudo.txt.\n"
+        "\n"
+        "Qt のオプション / Qt's options:";
+    // the names on as few lines as fit 80 columns; the header takes 31 (a
+    // Japanese character two)
+    std::size_t column = 31;
     for (const QtOption& q : kQtOptions) {
-        std::string left = "  -" + std::string(q.name);
-        if (!q.value.empty()) left += " " + std::string(q.value);
-        if (left.size() < 30) left.resize(30, ' ');
-        else left += "\n" + std::string(30, ' ');
-        text += left + std::string(q.what) + "\n";
+        const std::string item = " -" + std::string(q.name);
+        if (column + item.size() + 1 > 79) {
+            text += "\n ";
+            column = 1;
+        }
+        text += item;
+        column += item.size();
     }
+    text += "\n"
+            "  https://doc.qt.io/qt-6/qguiapplication.html#supported-command-line-options\n"
+            "  https://doc.qt.io/qt-6/qapplication.html#QApplication\n";
     return text;
 }
 

@@ -21,16 +21,41 @@ struct Options {
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
 //   --first-frame, --report csv|pdf, --output FILE (only with --report), and
-//   Qt's own options (see qtOptionHelp), which are left to Qt: they are
+//   Qt's own options (those of Qt 6, see usageText), which are left to Qt: they are
 //   skipped here with their values. Anything else is an error.
 Options parseOptions(const std::vector<std::string>& args);
 
-// The working folder named in a configuration file's text (INI, as Qt
-// writes it): "workdir=DIR" in the [General] section or before any section.
-// Lines starting with '#' or ';' are comments; spaces around the key and
-// the value and quotes around the value are dropped. Only an absolute folder
-// counts; nullopt when none is named.
+// What a configuration file's text (INI, as Qt writes it) says of the
+// working folder: "workdir=DIR" in the [General] section or before any
+// section. A byte-order mark at the start, CR LF line ends, comments
+// (lines starting with '#' or ';'), spaces around the key and the value and
+// quotes around the value are all fine. A mistake is told with its line,
+// in Japanese: a folder that is not absolute ("~/kap", "kap"), an empty
+// value, the key under another section, a line of [General] that is not
+// "key=value".
+struct ConfigReading {
+    std::optional<std::filesystem::path> workdir; // the last one named
+    int problemLine = 0;                          // 0: no mistake
+    std::string problem;                          // UTF-8
+};
+ConfigReading readConfigText(const std::string& text);
+
+// The absolute folder the text names; nullopt when none is named or the
+// text has a mistake.
 std::optional<std::filesystem::path> workdirInConfig(const std::string& text);
+
+// The working folder and where it came from. `problem` (UTF-8, Japanese,
+// naming the file and line) is set when a configuration file cannot be
+// used as it stands: unreadable, not a plain file (never waited on), over
+// 64 KiB, a mistake in it, or a folder it names that is not there (a
+// school's share that is not mounted: the program never makes the top of a
+// configured folder itself).
+struct WorkdirChoice {
+    std::filesystem::path dir;
+    std::filesystem::path configFile; // empty: --workdir or the default
+    std::string problem;
+};
+WorkdirChoice chooseWorkdir(const Options& o);
 
 // Where the configuration files are looked for, the first that names a
 // folder winning: the user's own ($XDG_CONFIG_HOME, else ~/.config), then
@@ -39,11 +64,17 @@ std::optional<std::filesystem::path> workdirInConfig(const std::string& text);
 std::vector<std::filesystem::path> configFiles();
 
 // The working folder: --workdir when given, else the one the configuration
-// files name, else the per-user default (defaultWorkdir()).
+// files name (the first file that names one, or has a mistake, counts),
+// else the per-user default (defaultWorkdir()).
 std::filesystem::path chosenWorkdir(const Options& o);
 
-// "usage: kaperon6 ..." and one line per option, Qt's own options included.
+// What --help prints: the program's options, where the working folder, the
+// records and the layout setting are, in Japanese and then in English; Qt's
+// own options by name on a few lines, with where Qt documents them.
 std::string usageText();
+// The lines "使い方: kaperon6 ..." and "usage: kaperon6 ...", printed after
+// what was wrong with the command line.
+std::string synopsisText();
 // "kaperon6 <version>".
 std::string versionText();
 

@@ -29,6 +29,7 @@ namespace {
 
 constexpr const char* kRecordSuffix = "6a.txt";
 constexpr size_t kMaxFileNameBytes = 255;
+constexpr size_t kLockNameExtra = 8; // ".lock-" and "6a", ".save-" and "6a"
 // No genuine record comes near this size; anything beyond it is read as if
 // the file ended there.
 constexpr std::streamsize kMaxReadBytes = 1 << 20;
@@ -155,41 +156,21 @@ std::optional<std::string> readFileBytes(const fs::path& p) {
 std::optional<std::string> readRecordBytes(const fs::path& p) {
     std::error_code ec;
     const fs::file_status s = fs::symlink_status(p, ec);
-    if (ec || !fs::exists(s) || fs::is_directory(s)) return std::nullopt;
+    if (ec || !fs::exists(s)) {
+        // a file server can say "no such file" for a moment right after
+        // another computer replaced the file: look again while it is listed
+        if (!isListedInFolder(p)) return std::nullopt;
+        const FileRead again = readConfirmed(p, std::chrono::seconds(3));
+        if (again.kind != FileRead::Bytes) return std::nullopt;
+        return again.bytes;
+    }
+    if (fs::is_directory(s)) return std::nullopt;
     if (!fs::is_regular_file(s)) return std::string();
 #ifdef KAP_POSIX_FILES
-    // the file may have been replaced since the look: no link is followed
-    // and no pipe waited for
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP ? std::optional<std::string>(std::string()) : std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::string();
-    }
-    std::string bytes(static_cast<size_t>(kMaxReadBytes), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
+    const FileRead r = readConfirmed(p, std::chrono::seconds(3));
+    if (r.kind != FileRead::Bytes) return std::nullopt;
+    return r.bytes.size() > static_cast<size_t>(kMaxReadBytes) ? r.bytes.substr(0, static_cast<size_t>(kMaxReadBytes))
+                                                               : r.bytes;
 #else
     return readFileBytes(p);
 #endif
@@ -347,13 +328,15 @@ bool isValidRecordNumber(const std::string& number) {
         std::optional<std::string> cp = toCp932(number);
         if (!cp) return false;
         if (cp932HasForbiddenByte(*cp)) return false;
-        const size_t suffix = std::char_traits<char>::length(kRecordSuffix);
-        if (number.size() + suffix > kMaxFileNameBytes) return false;
-        if (cp->size() + suffix > kMaxFileNameBytes) return false;
-        return true;
+        return !isTooLongRecordNumber(number);
     } catch (...) {
         return false;
     }
+}
+
+bool isTooLongRecordNumber(const std::string& number) {
+    // the record's lock folders have the longest names: ".lock-" + number + "6a"
+    return number.size() + kLockNameExtra > kMaxFileNameBytes;
 }
 
 bool isStorableName(const std::string& name) {
@@ -392,6 +375,10 @@ std::string trimmedRecordNumber(const std::string& typed) {
     return std::string(v);
 }
 
+fs::path saveLockPath(const Workdir& wd, const std::string& number) {
+    return wd.root / (".save-" + number + "6a");
+}
+
 fs::path recordPath(const Workdir& wd, const std::string& number) {
     return wd.syo6a() / pathFromUtf8(number + kRecordSuffix);
 }
@@ -409,10 +396,7 @@ std::optional<std::string> readRecordName(const Workdir& wd, const std::string& 
         if (!isValidRecordNumber(number)) return std::nullopt;
         std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
         if (!bytes) return std::nullopt;
-        ValueReader r(*bytes);
-        std::string line;
-        r.wholeLine(line);
-        return cleanReadName(line);
+        return recordNameFromBytes(*bytes);
     } catch (...) {
         return std::nullopt;
     }
@@ -438,48 +422,63 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
     return writeRecord(wd, number, name, st);
 }
 
-SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
+std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& onDisk, const AppState& st,
+                                             AppState& merged) {
+    try {
+        if (!isWritableName(st.PupilName)) return std::nullopt;
+        const std::optional<std::string> nameCp = toCp932(st.PupilName);
+        if (!nameCp) return std::nullopt;
+        merged = st;
+        // what is on disk; a value a damaged record lacks counts as loaded,
+        // a deleted record as empty
+        AppState disk;
+        if (onDisk) {
+            disk.Stats = st.LoadedStats;
+            ValueReader r(*onDisk);
+            std::string line;
+            r.wholeLine(line);
+            bool going = true;
+            readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
+            int16_t ignored = 0;
+            readInto(r, ignored, 0, 2, going);
+            readInto(r, ignored, 0, 8, going);
+            readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
+        }
+        for (int k = 0; k < kUnitCount; ++k) {
+            for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
+                auto add = [&](const std::vector<int16_t>& now, const std::vector<int16_t>& loaded,
+                               const std::vector<int16_t>& there, std::vector<int16_t>& out) {
+                    if (i >= static_cast<int>(out.size())) return;
+                    const long v = long(storedValue(there, i)) + storedValue(now, i) - storedValue(loaded, i);
+                    out[size_t(i)] = int16_t(std::clamp<long>(v, 0, kCounterMax));
+                };
+                add(st.Stats[k].Attempts, st.LoadedStats[k].Attempts, disk.Stats[k].Attempts,
+                    merged.Stats[k].Attempts);
+                add(st.Stats[k].Corrects, st.LoadedStats[k].Corrects, disk.Stats[k].Corrects,
+                    merged.Stats[k].Corrects);
+            }
+        }
+        return recordBytes(*nameCp, merged);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why) {
+    if (why) *why = UpdateError::Other;
     try {
         if (!isValidRecordNumber(st.PupilNumber) || !isWritableName(st.PupilName)) return SaveResult::Failed;
-        const std::optional<std::string> nameCp = toCp932(st.PupilName);
-        if (!nameCp) return SaveResult::Failed;
         AppState merged = st;
         bool gone = false;
-        const auto make = [&](const std::optional<std::string>& onDisk) -> std::optional<std::string> {
-            merged = st;
+        const auto make = [&](const std::optional<std::string>& onDisk) {
             gone = !onDisk;
-            // what is on disk; a value a damaged record lacks counts as loaded,
-            // a deleted record as empty
-            AppState disk;
-            if (onDisk) {
-                disk.Stats = st.LoadedStats;
-                ValueReader r(*onDisk);
-                std::string line;
-                r.wholeLine(line);
-                bool going = true;
-                readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
-                int16_t ignored = 0;
-                readInto(r, ignored, 0, 2, going);
-                readInto(r, ignored, 0, 8, going);
-                readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
-            }
-            for (int k = 0; k < kUnitCount; ++k) {
-                for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
-                    auto add = [&](const std::vector<int16_t>& now, const std::vector<int16_t>& loaded,
-                                   const std::vector<int16_t>& there, std::vector<int16_t>& out) {
-                        if (i >= static_cast<int>(out.size())) return;
-                        const long v = long(storedValue(there, i)) + storedValue(now, i) - storedValue(loaded, i);
-                        out[size_t(i)] = int16_t(std::clamp<long>(v, 0, kCounterMax));
-                    };
-                    add(st.Stats[k].Attempts, st.LoadedStats[k].Attempts, disk.Stats[k].Attempts,
-                        merged.Stats[k].Attempts);
-                    add(st.Stats[k].Corrects, st.LoadedStats[k].Corrects, disk.Stats[k].Corrects,
-                        merged.Stats[k].Corrects);
-                }
-            }
-            return recordBytes(*nameCp, merged);
+            return mergedRecordBytes(onDisk, st, merged);
         };
-        if (!updateFileAtomically(recordPath(wd, st.PupilNumber), make)) return SaveResult::Failed;
+        UpdateError error = UpdateError::None;
+        const bool written = updateFileAtomically(recordPath(wd, st.PupilNumber), make,
+                                                  saveLockPath(wd, st.PupilNumber), &error);
+        if (why) *why = error;
+        if (!written) return SaveResult::Failed;
         st.Stats = merged.Stats;
         st.LoadedStats = merged.Stats;
         return gone ? SaveResult::Recreated : SaveResult::Saved;
@@ -488,12 +487,9 @@ SaveResult saveRecordMerging(const Workdir& wd, AppState& st) {
     }
 }
 
-RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
+RecordReading readRecordFromBytes(const std::string& bytes, AppState& st) {
     try {
-        if (!isValidRecordNumber(number)) return RecordReading::Missing;
-        std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
-        if (!bytes) return RecordReading::Missing;
-        ValueReader r(*bytes);
+        ValueReader r(bytes);
         std::string line;
         const bool named = r.wholeLine(line);
         st.PupilName = cleanReadName(line);
@@ -508,6 +504,24 @@ RecordReading readRecord(const Workdir& wd, const std::string& number, AppState&
         return going ? RecordReading::Whole : RecordReading::Damaged;
     } catch (...) {
         // Whatever was read so far stays.
+        return RecordReading::Damaged;
+    }
+}
+
+std::string recordNameFromBytes(const std::string& bytes) {
+    ValueReader r(bytes);
+    std::string line;
+    r.wholeLine(line);
+    return cleanReadName(line);
+}
+
+RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st) {
+    try {
+        if (!isValidRecordNumber(number)) return RecordReading::Missing;
+        std::optional<std::string> bytes = readRecordBytes(recordPath(wd, number));
+        if (!bytes) return RecordReading::Missing;
+        return readRecordFromBytes(*bytes, st);
+    } catch (...) {
         return RecordReading::Damaged;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AppState.h"
+#include "core/AtomicFile.h"
 #include "core/Workdir.h"
 
 // The pupil record files (syo6a/<number>6a.txt) and the layout setting
@@ -27,9 +28,12 @@ namespace kap {
 // True when the typed number can name a record file inside syo6a: not empty
 // or blank, no path separators, no "..", no control characters, no
 // characters outside CP932 or reserved in Windows file names (<>:"|?*), and
-// the file name (number + "6a.txt") at most 255 bytes. Numbers are otherwise
+// at most 247 bytes (UTF-8), so the record's lock folders' names
+// (".lock-" + number + "6a") stay within 255 bytes. Numbers are otherwise
 // used as typed: "05" and "5" are different records.
 bool isValidRecordNumber(const std::string& number);
+// True when the number is too long to be a record's number (whatever else).
+bool isTooLongRecordNumber(const std::string& number);
 
 // True when a name can be stored on the first line of a record: not empty,
 // every character in CP932 and read back from the file as the same
@@ -45,6 +49,10 @@ std::string unstorableCharacter(const std::string& name);
 // A typed record number without the spaces (half- or full-width) around it:
 // " 5", "5 " and "5" are one record.
 std::string trimmedRecordNumber(const std::string& typed);
+
+// root / (".save-" + number + "6a"): the lock folder a save of the record
+// holds from its read to its rename.
+std::filesystem::path saveLockPath(const Workdir& wd, const std::string& number);
 
 // syo6a / (number + "6a.txt"). Only meaningful for valid numbers.
 std::filesystem::path recordPath(const Workdir& wd, const std::string& number);
@@ -86,8 +94,15 @@ bool sinki(const Workdir& wd, const std::string& number, const std::string& name
 // since (the deleted counts are not brought back); that is Recreated.
 // Failed when the number is invalid, the name cannot be written or the write
 // fails; st is then unchanged, so the next save tries again.
+//
+// On a school's file server: only one save of a record runs at a time, on
+// any computer (the save holds the record's save lock, saveLockPath); a
+// record is taken as deleted only when its absence is confirmed; a rename
+// the server refuses while the record is open elsewhere is tried again for
+// a while. So this can take seconds: run it off the window's thread. why,
+// when given, says why a save failed.
 enum class SaveResult { Saved, Recreated, Failed };
-SaveResult saveRecordMerging(const Workdir& wd, AppState& st);
+SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why = nullptr);
 // The same; true unless Failed.
 bool saverecord(const Workdir& wd, AppState& st);
 
@@ -107,6 +122,17 @@ void yomitori(const Workdir& wd, const std::string& number, AppState& st);
 // (written before the last two units existed) is Whole.
 enum class RecordReading { Missing, Whole, Damaged };
 RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st);
+
+// The same readings and the save's merge on a record's bytes, with no file
+// touched (what the functions above do between their read and write).
+RecordReading readRecordFromBytes(const std::string& bytes, AppState& st);
+std::string recordNameFromBytes(const std::string& bytes);
+// The bytes a save writes over `onDisk` (nullopt: no record there): the
+// counts there plus st's since st.LoadedStats, st's name and settings;
+// merged gets st with the merged counts. nullopt when the name cannot be
+// written.
+std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& onDisk, const AppState& st,
+                                             AppState& merged);
 
 // Makes sure the built-in record 123 exists: when nothing exists under its
 // file name it is created with the name "*" from st (zeros at start-up).

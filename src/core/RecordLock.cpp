@@ -2,16 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
-#include "core/AtomicFile.h"
+#include "core/LockDir.h"
 #include "core/RecordFile.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define KAP_POSIX_LOCKS 1
-#endif
 
 namespace kap {
 
@@ -20,152 +16,128 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<bool> gLocksRefused{false};
+std::atomic<long long> gRefreshMs{0};
+std::atomic<long long> gStaleS{0};
 
-// The locked byte lies far beyond the computer name at the start of the
-// file: on servers whose byte-range locks are mandatory (SMB) the name can
-// still be read while the lock is held.
-constexpr long kLockOffset = 1L << 30;
-constexpr size_t kMaxNameBytes = 64;
-
-// Printable ASCII and UTF-8 text only, at most kMaxNameBytes: what another
-// program wrote is shown to the pupil.
-std::string cleanComputerName(const std::string& raw) {
-    std::string out;
-    for (char c : raw) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (c == '\n' || c == '\r') break;
-        if (b < 0x20 || b == 0x7F) continue;
-        out += c;
-        if (out.size() >= kMaxNameBytes) break;
-    }
-    // no cut UTF-8 sequence at the end
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) {
-        size_t lead = out.size() - 1;
-        while (lead > 0 && (static_cast<unsigned char>(out[lead]) & 0xC0) == 0x80) --lead;
-        const unsigned char b = static_cast<unsigned char>(out[lead]);
-        const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (out.size() - lead == need) break;
-        out.resize(lead);
-    }
-    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0xC0) out.pop_back();
-    return out;
+std::chrono::milliseconds refreshPeriod() {
+    const long long ms = gRefreshMs.load();
+    return ms > 0 ? std::chrono::milliseconds(ms) : std::chrono::milliseconds(kRecordLockRefresh);
 }
 
+std::chrono::seconds staleAge() {
+    const long long s = gStaleS.load();
+    return s > 0 ? std::chrono::seconds(s) : kRecordLockStale;
+}
+
+// How often, and how far apart, a lock folder without its holder file is
+// looked at again before it counts as held by an unknown program.
+constexpr int kUnsettledLooks = 6;
+constexpr std::chrono::milliseconds kUnsettledPause{300};
+
 } // namespace
+
+// The refreshing thread and what it shares with the lock's owner. The
+// thread owns a reference, so it may outlive the lock object when the
+// server hangs at the release.
+struct RecordLock::Keeper {
+    fs::path dir;
+    std::string token;
+    std::mutex m;
+    std::condition_variable cv;
+    bool stop = false;
+    bool done = false;
+    std::atomic<bool> held{true};
+
+    void run() {
+        std::unique_lock<std::mutex> lk(m);
+        while (!stop) {
+            cv.wait_for(lk, refreshPeriod(), [this] { return stop; });
+            if (stop) break;
+            lk.unlock();
+            if (held.load() && !lockdir::refresh(dir, token)) held.store(false);
+            lk.lock();
+        }
+        lk.unlock();
+        if (held.load()) lockdir::release(dir, token);
+        lk.lock();
+        done = true;
+        cv.notify_all();
+    }
+};
 
 fs::path recordLockPath(const Workdir& wd, const std::string& number) {
     return wd.root / (".lock-" + number + "6a");
 }
 
-#ifdef KAP_POSIX_LOCKS
-
-std::string thisComputerName() {
-    char buf[256] = {};
-    if (::gethostname(buf, sizeof buf - 1) != 0 || !buf[0]) return "?";
-    const std::string name = cleanComputerName(buf);
-    return name.empty() ? "?" : name;
-}
-
-namespace {
-
-// F_OFD_SETLK where the system has it (the lock belongs to the open file,
-// not the process, so two records' locks in one program never mix); the
-// classic POSIX lock otherwise. 0, or the errno.
-int lockFile(int fd) {
-    if (gLocksRefused.load()) return ENOLCK;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockOffset;
-    fl.l_len = 1;
-#ifdef F_OFD_SETLK
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
-    if (errno != EINVAL) return errno;
-#endif
-    return ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : errno;
-}
-
-std::string readHolder(int fd) {
-    char buf[kMaxNameBytes * 2] = {};
-    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    return n > 0 ? cleanComputerName(std::string(buf, static_cast<size_t>(n))) : std::string();
-}
-
-} // namespace
+std::string thisComputerName() { return lockdir::computerName(); }
 
 std::unique_ptr<RecordLock> RecordLock::take(const Workdir& wd, const std::string& number, Outcome& outcome,
-                                             std::string* holder) {
+                                             std::string* holder, int* error) {
     outcome = Outcome::Unavailable;
     if (holder) holder->clear();
-    if (!isValidRecordNumber(number)) return nullptr;
-    const fs::path p = recordLockPath(wd, number);
-    // A lock file may be removed by its holder just after we opened it; the
-    // lock we then get is on a file nobody else will see, so look again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        bool made = false;
-        int fd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            made = fd >= 0;
-            if (fd < 0 && errno == EEXIST) continue;
-        }
-        if (fd < 0) return nullptr;
-        if (made) shareWithFolderGroup(fd, wd.root);
-        const int err = lockFile(fd);
-        if (err != 0) {
-            const bool busy = err == EAGAIN || err == EACCES;
-            if (busy) {
-                outcome = Outcome::InUse;
-                if (holder) *holder = readHolder(fd);
-            } else if (made) {
-                ::unlink(p.c_str());
-            }
-            ::close(fd);
-            return nullptr;
-        }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(p.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
-            const std::string me = thisComputerName() + "\n";
-            if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, me.data(), me.size(), 0) < 0) {
-                // the lock holds without the name; a second program says only "elsewhere"
-            }
-            outcome = Outcome::Taken;
-            return std::unique_ptr<RecordLock>(new RecordLock(p, number, fd));
-        }
-        ::close(fd);
+    if (error) *error = 0;
+    if (!isValidRecordNumber(number)) {
+        if (error) *error = EINVAL;
+        return nullptr;
     }
-    return nullptr;
+    if (gLocksRefused.load()) {
+        if (error) *error = ENOLCK;
+        return nullptr;
+    }
+    auto keeper = std::make_shared<Keeper>();
+    keeper->dir = recordLockPath(wd, number);
+    keeper->token = lockdir::newToken();
+    lockdir::Attempt a = lockdir::tryTake(keeper->dir, keeper->token, staleAge());
+    // a lock folder without its holder file is being made or being removed
+    // (another computer's client may show a removed folder for a moment)
+    for (int again = 0; again < kUnsettledLooks && a.outcome == lockdir::Outcome::Held && a.holder.token.empty();
+         ++again) {
+        std::this_thread::sleep_for(kUnsettledPause);
+        a = lockdir::tryTake(keeper->dir, keeper->token, staleAge());
+    }
+    if (a.outcome == lockdir::Outcome::Held) {
+        outcome = Outcome::InUse;
+        if (holder) *holder = a.holder.computer;
+        return nullptr;
+    }
+    if (a.outcome == lockdir::Outcome::Unavailable) {
+        if (error) *error = a.error;
+        return nullptr;
+    }
+    outcome = Outcome::Taken;
+    std::thread([keeper] { keeper->run(); }).detach();
+    return std::unique_ptr<RecordLock>(new RecordLock(number, keeper));
 }
-
-RecordLock::~RecordLock() {
-    // removed while still held, so nobody takes a lock on a file going away
-    ::unlink(path_.c_str());
-    ::close(fd_);
-}
-
-#else
-
-std::string thisComputerName() { return "?"; }
-
-std::unique_ptr<RecordLock> RecordLock::take(const Workdir&, const std::string&, Outcome& outcome, std::string* holder) {
-    outcome = Outcome::Unavailable;
-    if (holder) holder->clear();
-    return nullptr;
-}
-
-RecordLock::~RecordLock() = default;
-
-#endif
 
 bool RecordLock::heldElsewhere(const Workdir& wd, const std::string& number, std::string* holder) {
-    Outcome o;
-    std::unique_ptr<RecordLock> lock = take(wd, number, o, holder);
-    return o == Outcome::InUse;
+    if (holder) holder->clear();
+    if (!isValidRecordNumber(number)) return false;
+    std::optional<lockdir::Seen> seen = lockdir::look(recordLockPath(wd, number), staleAge());
+    for (int again = 0; again < kUnsettledLooks && seen && seen->live && seen->holder.token.empty(); ++again) {
+        std::this_thread::sleep_for(kUnsettledPause);
+        seen = lockdir::look(recordLockPath(wd, number), staleAge());
+    }
+    if (!seen || !seen->live) return false;
+    if (holder) *holder = seen->holder.computer;
+    return true;
+}
+
+bool RecordLock::stillHeld() const { return keeper_->held.load(); }
+
+RecordLock::~RecordLock() {
+    std::unique_lock<std::mutex> lk(keeper_->m);
+    keeper_->stop = true;
+    keeper_->cv.notify_all();
+    // a moment for the release; a hung server keeps only the thread waiting
+    keeper_->cv.wait_for(lk, std::chrono::seconds(2), [this] { return keeper_->done; });
 }
 
 namespace test_hooks {
 void setLocksRefusedForTests(bool refused) { gLocksRefused.store(refused); }
+void setRecordLockTimesForTests(std::chrono::milliseconds refresh, std::chrono::seconds stale) {
+    gRefreshMs.store(refresh.count());
+    gStaleS.store(stale.count());
+}
 } // namespace test_hooks
 
 } // namespace kap

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/AtomicFile.h"
+#include "core/LockDir.h"
 
 namespace kap {
 
@@ -82,6 +83,8 @@ PrepareReport prepareWorkdirReport(const Workdir& wd, const fs::path& assetDir) 
 
     for (const auto& dir : {wd.root, wd.pas6a(), wd.se6a(), wd.syo6a()})
         report.leftoversRemoved += removeLeftoverTemporaryFiles(dir);
+    // what taking over stale locks left aside
+    report.leftoversRemoved += lockdir::removeTombstones(wd.root, std::chrono::minutes(10));
 
     const fs::path listPath = seedListPath(wd);
     std::set<std::string> seeded = readSeedList(listPath);

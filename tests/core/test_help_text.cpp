@@ -181,8 +181,9 @@ TEST(HelpFiles, EveryTopicHasAUsableText) {
 
         const Items items = splitHelpItems(utf8);
         EXPECT_GE(items.size(), 8u);
-        // the screen shows one empty line, then the items; the box holds about 23 lines
-        EXPECT_LE(items.size(), 22u);
+        // the screen shows one empty line, then the items; the box holds about 27
+        // lines (test_usage measures that every text fits, in both layouts)
+        EXPECT_LE(items.size(), 23u);
         ASSERT_FALSE(items.empty());
         EXPECT_FALSE(items.front().empty()) << "the screen adds the empty first line itself";
         for (const std::string& item : items) {

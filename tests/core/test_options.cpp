@@ -3,10 +3,14 @@
 #include "core/Options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,13 @@ TEST(Options, EachCommandLineGivesItsAction) {
         {{"-platformpluginpath", "/p", "-platformtheme", "gtk3", "-plugin", "evdevtouch"},
          Action::Run, "", false, ""},
         {{"-qwindowtitle", "--workdir", "-qwindowicon", "k.png"}, Action::Run, "", false, ""},
+        {{"-title", "--workdir", "-icon", "k.png", "-name", "k6", "--workdir", "/tmp/w"}, Action::Run, "/tmp/w", false, ""},
+        {{"-testability", "-nograb", "-dograb", "-sync", "-qdevel", "-qdebug", "--version"}, Action::Version, "", false, ""},
+        {{"-qmljsdebugger=port:3768", "-qmljsdebugger", "port:3768", "-visual", "33"}, Action::Run, "", false, ""},
+        {{"-title"}, Action::Error, "", false, "-title needs a value"},
+        {{"-title=t"}, Action::Error, "", false, "unknown option -title=t"},
+        {{"-session=s1"}, Action::Error, "", false, "unknown option -session=s1"},
+        {{"-graphicssystem", "raster"}, Action::Error, "", false, "unknown option -graphicssystem"},
         {{"-platform"}, Action::Error, "", false, "-platform needs a value"},
         {{"-style="}, Action::Error, "", false, "unknown option -style="},
         {{"-platform=offscreen"}, Action::Error, "", false, "unknown option -platform=offscreen"},
@@ -106,13 +117,58 @@ TEST(Options, RelativeWorkdirIsTakenFromTheCurrentFolder) {
     EXPECT_EQ(o.workdir, fs::current_path() / "k6");
 }
 
-TEST(Options, UsageNamesEveryOptionAndVersionTheProgram) {
+// Columns a line takes in a terminal: two for a Japanese character.
+std::size_t columns(const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) ++n;
+        else if (c >= 0xE0) n += 2, i += 2; // the three-byte characters used here are all wide
+        else if (c >= 0xC0) ++n, ++i;
+    }
+    return n;
+}
+
+TEST(Options, UsageLeadsInJapaneseThenEnglishThenQtsOptions) {
     const std::string usage = usageText();
-    EXPECT_EQ(usage.rfind("usage: kaperon6 [--workdir DIR] [Qt options]\n", 0), 0u);
-    for (const char* opt : {"--workdir DIR", "--report csv|pdf", "--output FILE", "-h, --help", "-V, --version", "\n  -platform NAME[:OPTIONS] ",
-                            "\n  -style NAME ", "\n  -stylesheet FILE ", "\n  -reverse ", "\n  -display HOST:SCREEN ",
-                            "\n  -qwindowgeometry WxH+X+Y ", "\n  -widgetcount "})
-        EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(usage.rfind("使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+                          "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+                          "        kaperon6 --help | --version\n"
+                          "小学６年生の算数ドリルです。\n"
+                          "  --workdir フォルダー  ",
+                          0),
+              0u);
+    const std::size_t english = usage.find("\n\nusage: kaperon6 [--workdir DIR] [Qt options]\n");
+    const std::size_t qt = usage.find("\n\nQt のオプション / Qt's options:");
+    ASSERT_NE(english, std::string::npos);
+    ASSERT_NE(qt, std::string::npos);
+    EXPECT_LT(english, qt);
+    const std::string japanese = usage.substr(0, english), inEnglish = usage.substr(english, qt - english),
+                      qtPart = usage.substr(qt);
+    for (const char* text : {"--report csv|pdf ", "--output ファイル ", "-h, --help ", "-V, --version ",
+                             "~/.config/kaperon6/kaperon6.conf", "/etc/xdg/kaperon6/kaperon6.conf",
+                             "成績データは\nsyo6a/<番号>6a.txt", "設定は pas6a/kaizoudo.txt"})
+        EXPECT_NE(japanese.find(text), std::string::npos) << text;
+    for (const char* text : {"--workdir DIR ", "--report csv|pdf\n", "--output FILE ", "-h, --help ", "-V, --version ",
+                             "records are syo6a/<number>6a.txt", "is pas6a/kaizoudo.txt"})
+        EXPECT_NE(inEnglish.find(text), std::string::npos) << text;
+    // Qt's options by name only, with where Qt documents them
+    for (const char* opt : {"platform", "display", "style", "stylesheet", "reverse", "title", "name", "icon", "sync",
+                            "nograb", "testability", "qmljsdebugger", "widgetcount", "qwindowgeometry"})
+        EXPECT_TRUE(std::regex_search(qtPart, std::regex(std::string(" -") + opt + "[ \n]"))) << opt;
+    EXPECT_NE(qtPart.find("\n  https://doc.qt.io/qt-6/qguiapplication.html#supported-command-line-options\n"),
+              std::string::npos);
+    EXPECT_LE(std::count(qtPart.begin(), qtPart.end(), '\n'), 2 + 4 + 2); // a blank line, four of names, two places
+    // fits a terminal of 80 columns
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 80u) << line;
+    // what follows a wrong command line
+    EXPECT_EQ(synopsisText(), "使い方: kaperon6 [--workdir フォルダー] [Qt のオプション]\n"
+                              "        kaperon6 --report csv|pdf [--workdir フォルダー] [--output ファイル]\n"
+                              "        kaperon6 --help | --version\n"
+                              "usage: kaperon6 [--workdir DIR] [Qt options]\n"
+                              "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
+                              "       kaperon6 --help | --version\n");
     EXPECT_EQ(versionText(), "kaperon6 " KAPERON_TEST_VERSION "\n");
 }
 
@@ -138,6 +194,35 @@ TEST(Options, ConfigurationTextNamesTheWorkdir) {
         SCOPED_TRACE(c.text);
         const auto p = workdirInConfig(c.text);
         EXPECT_EQ(p ? p->string() : "", c.workdir);
+    }
+}
+
+// A setting that names a folder but cannot be used as it stands is told
+// with its line, in Japanese; the usual forms (a byte-order mark, CR LF, the
+// key before any section) read as meant.
+TEST(Options, ConfigurationMistakesAreToldWithTheirLine) {
+    struct Case {
+        std::string text;
+        const char* workdir; // "" = none
+        int line;            // 0 = no mistake
+        const char* says;    // part of what is told
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFworkdir=/srv/k6\r\n", "/srv/k6", 0, ""},
+        {"\xEF\xBB\xBF[General]\r\nworkdir=/srv/k6\r\n", "/srv/k6", 0, ""},
+        {"# school\nworkdir=~/kap\n", "", 2, "「~」は使えません"},
+        {"[General]\nworkdir=kap/records\n", "", 2, "「kap/records」は / から始まっていません"},
+        {"[General]\nworkdir=\n", "", 2, "workdir にフォルダーが書かれていません"},
+        {"[Paths]\nworkdir=/srv/k6\n", "", 2, "workdir が [Paths] の中に書かれています"},
+        {"[General]\nworkdir /srv/k6\n", "", 2, "「workdir /srv/k6」を読み取れません"},
+        {"[Other]\nnot a setting\n[General]\nworkdir=/srv/k6\n", "/srv/k6", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const kap::ConfigReading r = kap::readConfigText(c.text);
+        EXPECT_EQ(r.workdir ? r.workdir->string() : "", c.workdir);
+        EXPECT_EQ(r.problemLine, c.line);
+        EXPECT_NE(r.problem.find(c.says), std::string::npos) << r.problem;
     }
 }
 
@@ -191,6 +276,44 @@ TEST(Options, TheConfigurationFilesNameTheWorkdirWithoutTheOption) {
     writeText(user, "[General]\nworkdir=/home/me/k6\n");
     EXPECT_EQ(chosenWorkdir(none), "/home/me/k6");
     EXPECT_EQ(chosenWorkdir(parseOptions({"--workdir", "/tmp/given"})), "/tmp/given");
+    fs::remove_all(base);
+}
+
+// What the files themselves may be: too big, a pipe (never waited on), a
+// folder named that is not there (a share that is not mounted). Each is
+// told with the file; the folder is not made.
+TEST(Options, ConfigurationFilesThatCannotBeUsedAreTold) {
+    const fs::path base = fs::temp_directory_path() / ("kap-conf2-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    EnvSet home("XDG_CONFIG_HOME", (base / "home").string());
+    EnvSet dirs("XDG_CONFIG_DIRS", (base / "school").string());
+    EnvSet data("XDG_DATA_HOME", (base / "data").string());
+    const fs::path user = base / "home/kaperon6/kaperon6.conf";
+    const fs::path school = base / "school/kaperon6/kaperon6.conf";
+    const Options none = parseOptions({});
+    const fs::path share = base / "mnt/share";
+
+    writeText(school, "[General]\nworkdir=" + share.string() + "\n");
+    kap::WorkdirChoice c = kap::chooseWorkdir(none);
+    EXPECT_EQ(c.dir, share);
+    EXPECT_NE(c.problem.find("設定ファイル " + school.string() + " で指定されたフォルダー " + share.string() + " がありません"),
+              std::string::npos)
+        << c.problem;
+    EXPECT_FALSE(fs::exists(share));
+    fs::create_directories(share);
+    EXPECT_EQ(kap::chooseWorkdir(none).problem, "");
+
+    writeText(user, "[General]\nworkdir=~/kap\n");
+    EXPECT_EQ(kap::chooseWorkdir(none).problem,
+              "設定ファイル " + user.string() + " の 2 行目：「~」は使えません。「/home/…」のように、/ から始まるフォルダーを書いてください。");
+    writeText(user, "# " + std::string(70000, 'x') + "\n");
+    EXPECT_NE(kap::chooseWorkdir(none).problem.find("大きすぎます"), std::string::npos);
+    fs::remove(user);
+    ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
+    EXPECT_NE(kap::chooseWorkdir(none).problem.find("ふつうのファイルではありません"), std::string::npos);
+    fs::remove(user);
+    // --workdir needs no configuration, and is made when missing
+    EXPECT_EQ(kap::chooseWorkdir(parseOptions({"--workdir", "/tmp/given"})).problem, "");
     fs::remove_all(base);
 }
 

@@ -674,9 +674,10 @@ TEST_F(RecordNumberTest, UsualNumbersAreAcceptedAsTyped) {
         {"山田", "山田6a.txt"},
         {"ｱｲ", "ｱｲ6a.txt"},
         {"Taro,5", "Taro,56a.txt"},
-        {std::string(249, '7'), std::string(249, '7') + "6a.txt"},
-        // 83 kana: 249 bytes in UTF-8, the longest that fits.
-        {[] { std::string s; for (int i = 0; i < 83; ++i) s += "あ"; return s; }(), ""},
+        // the longest that fits with the record's lock folders (".lock-<number>6a")
+        {std::string(247, '7'), std::string(247, '7') + "6a.txt"},
+        // 82 kana: 246 bytes in UTF-8
+        {[] { std::string s; for (int i = 0; i < 82; ++i) s += "あ"; return s; }(), ""},
     };
     AppState st;
     for (const auto& [n, file] : good) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <ctime>
+#include <fstream>
+#include <sys/time.h>
+#include <thread>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -160,9 +165,49 @@ TEST_F(LockTest, AFolderRefusingLocksGivesUnavailableAndLeavesNoFile) {
     EXPECT_FALSE(RecordLock::heldElsewhere(wd, "42"));
     kap::test_hooks::setLocksRefusedForTests(false);
     EXPECT_FALSE(fs::exists(kap::recordLockPath(wd, "42")));
-    // a lock file's name beyond the name limit: no lock, said as such
-    const std::string longest(255 - 6, '9'); // "<number>6a.txt" just fits
+    // the longest number a record can have still gets its lock and its
+    // save lock, whose names are a little longer than the record's
+    const std::string longest(255 - 8, '9');
     EXPECT_TRUE(kap::isValidRecordNumber(longest));
-    EXPECT_FALSE(RecordLock::take(wd, longest, o));
-    EXPECT_EQ(o, RecordLock::Outcome::Unavailable);
+    EXPECT_FALSE(kap::isValidRecordNumber(longest + "9"));
+    EXPECT_TRUE(RecordLock::take(wd, longest, o));
+    EXPECT_EQ(o, RecordLock::Outcome::Taken);
+}
+
+// Across computers the lock is a folder naming its holder, refreshed while
+// the pupil learns: another computer's fresh lock is in use (learning and
+// deleting refused, its name told), one not refreshed for the stated time
+// is a crashed program's and is taken over; a lock held for longer than
+// that time stays live because it is refreshed.
+TEST_F(LockTest, AnotherComputersLockHoldsWhileRefreshedAndIsTakenOverWhenSilent) {
+    kap::test_hooks::setRecordLockTimesForTests(std::chrono::milliseconds(100), std::chrono::seconds(2));
+    const auto plant = [&](const std::string& number, int ageSeconds) {
+        const fs::path dir = kap::recordLockPath(wd, number);
+        fs::create_directory(dir);
+        std::ofstream(dir / "holder") << "computer=PC-07\nmachine=another-machine\npid=4242\ntime=0\ntoken=t\n";
+        const struct timeval then[2] = {{std::time(nullptr) - ageSeconds, 0}, {std::time(nullptr) - ageSeconds, 0}};
+        ::utimes((dir / "holder").c_str(), then);
+    };
+    RecordLock::Outcome o;
+    std::string holder;
+    plant("50", 0);
+    EXPECT_FALSE(RecordLock::take(wd, "50", o, &holder));
+    EXPECT_EQ(o, RecordLock::Outcome::InUse);
+    EXPECT_EQ(holder, "PC-07");
+    EXPECT_TRUE(RecordLock::heldElsewhere(wd, "50", &holder));
+    EXPECT_EQ(holder, "PC-07");
+
+    plant("51", 3); // silent for longer than the stale time
+    EXPECT_FALSE(RecordLock::heldElsewhere(wd, "51"));
+    auto taken = RecordLock::take(wd, "51", o);
+    EXPECT_EQ(o, RecordLock::Outcome::Taken);
+
+    // ours, held past the stale time: refreshed, so still in use
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    EXPECT_TRUE(taken->stillHeld());
+    EXPECT_TRUE(RecordLock::heldElsewhere(wd, "51", &holder));
+    EXPECT_EQ(holder, kap::thisComputerName());
+    taken.reset();
+    EXPECT_FALSE(fs::exists(kap::recordLockPath(wd, "51")));
+    kap::test_hooks::setRecordLockTimesForTests(std::chrono::milliseconds(0), std::chrono::seconds(0));
 }

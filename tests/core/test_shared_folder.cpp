@@ -1,6 +1,7 @@
 // A class's shared folder: a group folder (set-group-ID, mode 2775) that the
 // pupils' accounts share, each with Debian's default umask 022. What the
-// first pupil's start creates, the second pupil's program can write.
+// first pupil's start creates, the second pupil's program can write, and no
+// account outside the class can read (files 0660, folders 2770).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,11 +97,8 @@ TEST(SharedFolder, TwoPupilAccountsOfOneGroupBothSaveIntoAFolderMadeByTheFirst) 
         const struct stat st = statOf(p);
         EXPECT_EQ(st.st_uid, kPupil1);
         EXPECT_EQ(st.st_gid, kClass);
-        EXPECT_TRUE(st.st_mode & S_IWGRP);
-        EXPECT_TRUE(st.st_mode & S_IRGRP);
-        if (S_ISDIR(st.st_mode)) {
-            EXPECT_TRUE(st.st_mode & S_IXGRP);
-        }
+        // the class's and nobody else's
+        EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 02770u : 0660u);
     }
 
     // the second pupil: the same start, a save into the first one's record,
@@ -121,7 +119,9 @@ TEST(SharedFolder, TwoPupilAccountsOfOneGroupBothSaveIntoAFolderMadeByTheFirst) 
     EXPECT_EQ(back.Stats[2].Attempts[1], 1);
     const struct stat seven = statOf(wd.syo6a() / "76a.txt");
     EXPECT_EQ(seven.st_gid, kClass);
-    EXPECT_EQ(seven.st_mode & 0777, 0664u);
+    EXPECT_EQ(seven.st_mode & 0777, 0660u);
+    // what the second pupil's save of record 123 wrote is the class's only too
+    EXPECT_EQ(statOf(wd.syo6a() / "1236a.txt").st_mode & 0777, 0660u);
     std::error_code ec;
     fs::remove_all(base, ec);
 }

@@ -75,10 +75,51 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    setCurrentInput(data, size);
+namespace {
+
+// The record's reading, name and save on its bytes in memory: thousands of
+// inputs a second.
+void checkInMemory(const std::string& bytes) {
+    kap::AppState st;
+    st.PupilNumber = kNumber;
+    kap::readRecordFromBytes(bytes, st);
+    st.LoadedStats = st.Stats;
+    checkRanges(st, "read");
+    check(kap::recordNameFromBytes(bytes) == st.PupilName, "the name shown differs from the name read");
+
+    // What reads can be saved: the name is cleaned so it can be written back.
+    kap::AppState merged;
+    const std::optional<std::string> saved = kap::mergedRecordBytes(bytes, st, merged);
+    check(saved.has_value(), "a record that reads cannot be saved");
+    kap::AppState again;
+    kap::readRecordFromBytes(*saved, again);
+    again.LoadedStats = again.Stats;
+    checkRanges(again, "read back");
+    check(sameRecord(merged, again), "the saved record reads back different");
+    kap::AppState mergedAgain;
+    check(kap::mergedRecordBytes(*saved, again, mergedAgain) == saved, "a second save writes other bytes");
+
+    // Values not in the file keep what the state held; those read are the
+    // same as read into an empty state.
+    kap::AppState prefilled;
+    for (auto& u : prefilled.Stats)
+        for (int i = 1; i <= u.slots(); ++i) u.Attempts[i] = u.Corrects[i] = 7;
+    kap::readRecordFromBytes(bytes, prefilled);
+    for (int k = 0; k < kap::kUnitCount; ++k)
+        for (int i = 1; i <= st.Stats[k].slots(); ++i)
+            for (auto member : {&kap::UnitStats::Attempts, &kap::UnitStats::Corrects}) {
+                const int16_t fresh = (st.Stats[k].*member)[i];
+                const int16_t over = (prefilled.Stats[k].*member)[i];
+                check(over == fresh || (fresh == 0 && over == 7),
+                      "unit " + std::to_string(k) + " slot " + std::to_string(i) + " read as " +
+                          std::to_string(over) + " over 7 but " + std::to_string(fresh) +
+                          " over 0");
+            }
+}
+
+// The same through a real file in syo6a, as the program reads and saves.
+void checkThroughFiles(const std::string& bytes) {
     const kap::Workdir& wd = workdir();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
     const fs::path file = kap::recordPath(wd, kNumber);
     writeFile(file, bytes);
 
@@ -91,7 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(*shown == st.PupilName, "the name shown differs from the name read");
     check(readFile(file) == bytes, "reading changed the record file");
 
-    // What reads can be saved: the name is cleaned so it can be written back.
     check(kap::saverecord(wd, st), "a record that reads cannot be saved");
     const std::string saved = readFile(file);
     kap::AppState again;
@@ -101,23 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.PupilNumber = kNumber;
     check(kap::saverecord(wd, again), "the record read back cannot be saved");
     check(readFile(file) == saved, "a second save writes other bytes");
+}
 
-    // Values not in the file keep what the state held; those read are the
-    // same as read into an empty state.
-    kap::AppState prefilled;
-    for (auto& u : prefilled.Stats)
-        for (int i = 1; i <= u.slots(); ++i) u.Attempts[i] = u.Corrects[i] = 7;
-    writeFile(file, bytes);
-    kap::yomitori(wd, kNumber, prefilled);
-    for (int k = 0; k < kap::kUnitCount; ++k)
-        for (int i = 1; i <= st.Stats[k].slots(); ++i)
-            for (auto member : {&kap::UnitStats::Attempts, &kap::UnitStats::Corrects}) {
-                const int16_t fresh = (st.Stats[k].*member)[i];
-                const int16_t over = (prefilled.Stats[k].*member)[i];
-                check(over == fresh || (fresh == 0 && over == 7),
-                      "unit " + std::to_string(k) + " slot " + std::to_string(i) + " read as " +
-                          std::to_string(over) + " over 7 but " + std::to_string(fresh) +
-                          " over 0");
-            }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    setCurrentInput(data, size);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    checkInMemory(bytes);
+    // every 64th input also through the files (a save syncs to the disk)
+    static unsigned inputs = 0;
+    if (inputs++ % 64 == 0) checkThroughFiles(bytes);
     return 0;
 }

@@ -9,10 +9,13 @@
 #            the installed desktop entry and metadata (the metadata file
 #            named after the configured AppStream id), which name the
 #            installed program and icon
+#   manual   the manual page as man shows it at 72, 80 and 100 columns:
+#            every path is whole on its line (never hyphenated at a line end)
 #   deb      the Debian package made by cpack holds exactly the installed
-#            tree under /usr and depends on the libraries, the SoundFont and
-#            the fonts the program uses; lintian (when installed) reports
-#            nothing, informational findings included
+#            tree under /usr and depends on the libraries, the SoundFont,
+#            the fonts and Qt's Japanese translation the program loads;
+#            lintian (when installed) reports nothing, informational
+#            findings included
 # Exits 77 (skipped) when a tool the part needs is not installed.
 set -eu
 part=$1 src=$2 build=$3
@@ -106,7 +109,30 @@ desktop)
     [ -f "$d/icons/hicolor/48x48/apps/kaperon6.png" ] || fail "icon kaperon6 not installed"
     grep -qF '<launchable type="desktop-id">kaperon6.desktop</launchable>' \
         "$tmp/root/usr/$metainfo" || fail "metadata does not launch the desktop entry"
+    # everything can be done with the mouse and with the keyboard alone
+    for control in pointing keyboard; do
+        sed -n '/<supports>/,/<\/supports>/p' "$tmp/root/usr/$metainfo" | grep -qF "<control>$control</control>" \
+            || fail "metadata does not declare the $control"
+    done
     echo "desktop entry and metadata valid"
+    ;;
+manual)
+    command -v groff >/dev/null || skip "groff (groff-base) is not installed"
+    page=$build/packaging/kaperon6.1
+    [ -f "$page" ] || fail "no manual page $page"
+    for width in 72 80 100; do
+        # plain text; the minus sign as "-"
+        groff -man -Tutf8 -P-cbou -rLL=${width}n "$page" 2>"$tmp/groff.err" | sed 's/\xe2\x88\x92/-/g' >"$tmp/man.txt"
+        [ ! -s "$tmp/groff.err" ] || { cat "$tmp/groff.err"; fail "groff warns at $width columns"; }
+        for path in '~/.config/kaperon6/kaperon6.conf' /etc/xdg/kaperon6/kaperon6.conf \
+                    '$XDG_DATA_HOME/kaperon6' '~/.local/share/kaperon6' /usr/share/kaperon6 \
+                    .lock-NUMBER6a pas6a/kaizoudo.txt 'pas6a/*.gif' 'se6a/*.txt' syo6a/NUMBER6a.txt \
+                    '~/.config' /etc/xdg; do
+            grep -qF -- "$path" "$tmp/man.txt" \
+                || { grep -n -- '‐$' "$tmp/man.txt"; fail "$path is not whole at $width columns"; }
+        done
+    done
+    echo "manual page: every path whole at 72, 80 and 100 columns"
     ;;
 deb)
     for tool in cpack dpkg-deb dpkg-shlibdeps file; do
@@ -128,9 +154,24 @@ deb)
     [ "$(dpkg-deb -f "$deb" Package)" = kaperon6 ] || fail "package name"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic; do
-        echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$dep" \
-            || fail "Depends lacks $dep"
+    echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$tmp/depends"
+    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic \
+               qt6-translations-l10n; do
+        grep -qx "$dep" "$tmp/depends" || fail "Depends lacks $dep"
+    done
+    # What the program loads while it runs, as found on this machine: the
+    # package that holds each file is a dependency (Qt's Japanese
+    # translation, FluidSynth, the SoundFont, the Gothic font, the X11
+    # window system plugin).
+    cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+    fluidsynth=$(ldconfig -p | sed -n 's/^[[:space:]]*libfluidsynth\.so\.3 (.*) => //p' | head -n 1)
+    qt_plugins=$(dirname "$(dirname "$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb\.so$' | head -n 1)")")
+    for loaded in "$(cached KAPERON_QT_JA_QM)" "$fluidsynth" "$(cached KAPERON_GM_SOUNDFONT)" \
+                  "$(fc-match -f '%{file}' IPAGothic)" "$qt_plugins/platforms/libqxcb.so"; do
+        [ -e "$loaded" ] || fail "a file the program loads is not on this machine: '$loaded'"
+        owner=$(dpkg -S "$(readlink -f "$loaded")" | sed 's/[:,].*//' | head -n 1)
+        grep -qx "$owner" "$tmp/depends" || fail "$loaded is in $owner, which the package does not depend on"
+        echo "loads $loaded (package $owner)"
     done
     # the binary in the package is stripped and still answers
     dpkg-deb -x "$deb" "$tmp/x"
@@ -139,8 +180,10 @@ deb)
         || fail "packaged kaperon6 --version differs"
     # lintian, as a Debian maintainer runs it: no finding at all. The
     # hardening findings are about how the build tree was configured:
-    # scripts/package.sh configures it with Debian's flags; a tree made for
-    # the tests alone is checked without them.
+    # scripts/package.sh configures its own folder, build-package, with
+    # Debian's flags (check that one with
+    # "check_package.sh deb SOURCE_DIR build-package"); a tree made for the
+    # tests alone is checked without them.
     if command -v lintian >/dev/null; then
         suppress=""
         grep -q '^KAPERON_DPKG_BUILDFLAGS:BOOL=ON$' "$build/CMakeCache.txt" ||

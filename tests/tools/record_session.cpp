@@ -5,11 +5,22 @@
 //           prints "lock taken|in-use HOLDER|unavailable", then "learning"
 //   answer  one question answered right in the unit FORM, mode 1
 //   save    prints "saved", "recreated" or "failed"
+//   delete  deletes the record as the records screen does: prints "in-use
+//           HOLDER" when another program learns with it, else "deleted" or
+//           "not deleted"
 //   quit    releases the lock and ends
+//
+// record_session storm WORKDIR NUMBER FORM ANSWERS START_NS: one program of a
+// storm of saves. Reads the record, counts ANSWERS right answers in the unit
+// FORM, mode 1, waits until START_NS (nanoseconds of the real-time clock) and
+// saves once; prints "saved", "recreated" or "failed" and ends with 0, 3 or 4.
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/AppState.h"
 #include "core/Counter.h"
@@ -17,9 +28,44 @@
 #include "core/RecordLock.h"
 #include "core/Workdir.h"
 
+namespace {
+
+const char* saveText(kap::SaveResult r) {
+    return r == kap::SaveResult::Saved ? "saved" : r == kap::SaveResult::Recreated ? "recreated" : "failed";
+}
+
+long long realNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+int storm(const kap::Workdir& wd, const std::string& number, int form, int answers, long long startNs) {
+    kap::AppState st;
+    st.PupilNumber = number;
+    kap::yomitori(wd, number, st);
+    kap::UnitStats& u = st.statsOfForm(form);
+    for (int i = 0; i < answers; ++i) {
+        kap::bump(u.Attempts[1]);
+        kap::bump(u.Corrects[1]);
+    }
+    while (realNow() < startNs) {
+        const long long left = startNs - realNow();
+        if (left > 2000000) std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1000000));
+    }
+    const kap::SaveResult r = kap::saveRecordMerging(wd, st);
+    std::cout << saveText(r) << std::endl;
+    return r == kap::SaveResult::Saved ? 0 : r == kap::SaveResult::Recreated ? 3 : 4;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 7 && std::string(argv[1]) == "storm")
+        return storm(kap::Workdir{argv[2]}, argv[3], std::stoi(argv[4]), std::stoi(argv[5]), std::stoll(argv[6]));
     if (argc != 4) {
-        std::cerr << "usage: record_session WORKDIR NUMBER FORM\n";
+        std::cerr << "usage: record_session WORKDIR NUMBER FORM\n"
+                     "       record_session storm WORKDIR NUMBER FORM ANSWERS START_NS\n";
         return 2;
     }
     const kap::Workdir wd{argv[1]};
@@ -51,9 +97,13 @@ int main(int argc, char** argv) {
             kap::bump(u.Corrects[1]);
             std::cout << "answered" << std::endl;
         } else if (command == "save") {
-            const kap::SaveResult r = kap::saveRecordMerging(wd, st);
-            std::cout << (r == kap::SaveResult::Saved ? "saved" : r == kap::SaveResult::Recreated ? "recreated" : "failed")
-                      << std::endl;
+            std::cout << saveText(kap::saveRecordMerging(wd, st)) << std::endl;
+        } else if (command == "delete") {
+            std::string holder;
+            if (kap::RecordLock::heldElsewhere(wd, number, &holder))
+                std::cout << "in-use " << holder << std::endl;
+            else
+                std::cout << (kap::deleteRecord(wd, number) ? "deleted" : "not deleted") << std::endl;
         } else if (command == "quit") {
             break;
         }

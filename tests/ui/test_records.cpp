@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QToolTip>
 #include <fcntl.h>
 #include <unistd.h>
 #include <filesystem>
@@ -944,7 +946,8 @@ private Q_SLOTS:
         }
         QCOMPARE(t->questions.size(), 1);
         QCOMPARE(t->questions[0], QString("成績データを保存できませんでした。\n"
-                                          "このまま終わると、保存できなかった成績は消えてしまいます。\n"
+                                          "まだ保存されていない成績：速さ 1問\n"
+                                          "このまま終わると、この成績は消えてしまいます。\n"
                                           "終わりにしますか？"));
         QCOMPARE(readBytes(rec("34")), before);
         QCOMPARE(t->quits, answer ? 1 : 0);
@@ -971,6 +974,68 @@ private Q_SLOTS:
         QVERIFY(click(t->current(), "Command1"));
         QCOMPARE(t->questions, QStringList());
         QCOMPARE(t->quits, 1);
+    }
+
+    // ---- a slow file server ---------------------------------------------
+
+    // Another computer's save holds the record's save lock for long: leaving
+    // the unit does not freeze the window. After a moment the menu is there
+    // with a note that the save is under way; the pupil goes on learning;
+    // when the other save ends, everything is saved, the later answers too.
+    void aSlowSaveNeverFreezesTheWindow() {
+        QVERIFY(kap::sinki(t->workdir(), "38", "つばさ", kap::AppState{}));
+        QWidget* s = start();
+        QVERIFY(s);
+        lookUpToLearn(s, "38");
+        QVERIFY(click(s, "Command7"));
+        const fs::path lock = kap::saveLockPath(t->workdir(), "38");
+        fs::create_directory(lock);
+        writeBytes(lock / "holder", "computer=PC-07\nmachine=another-machine\npid=4242\ntime=0\ntoken=x\n");
+        kap::DrillScreen* d = openSpeedUnit(*t->app, *t->rng);
+        QVERIFY(d);
+        answerOneRight(d);
+        QElapsedTimer clock;
+        clock.start();
+        d->menuPictureClick();
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QWidget* menu = t->current();
+        QCOMPARE(menu->objectName(), QString("Form2"));
+        QVERIFY(t->app->saving());
+        auto* note = menu->findChild<QLabel*>("SaveStatus");
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), QString("成績を保存しています…（ファイルサーバーの応答を待っています）"));
+        QCOMPARE(t->messages, QStringList());
+        // learning goes on meanwhile: one more answer, back to the menu
+        kap::DrillScreen* d2 = openSpeedUnit(*t->app, *t->rng);
+        QVERIFY(d2);
+        QVERIFY(d2->findChild<QLabel*>("SaveStatus")); // the note follows the pupil
+        answerOneRight(d2);
+        d2->menuPictureClick();
+        QVERIFY(t->app->saving());
+        // the other computer's save ends
+        fs::remove_all(lock);
+        QVERIFY(t->app->waitForSave(10000));
+        QVERIFY(!t->app->saveOwed());
+        QCOMPARE(t->messages, QStringList());
+        QVERIFY(!t->current()->findChild<QLabel*>("SaveStatus"));
+        QCOMPARE(line(readBytes(rec("38")), kSpeedAttempts4Line), QByteArray(" 2 "));
+        QCOMPARE(t->app->state().statsOfForm(12).Attempts[4], int16_t(2));
+    }
+
+    // What a pupil is told: a number too long for a record, a box that is full.
+    void numbersTooLongAndFullBoxesAreSaidSo() {
+        QWidget* s = start();
+        QVERIFY(s);
+        QVERIFY(click(s, "Command9"));
+        setBox(s, "Text3", QString(90, QChar(0x5C71))); // 90 × 山: 270 bytes
+        QVERIFY(click(s, "Command17"));
+        QCOMPARE(t->messages, QStringList{"この番号は長すぎます。もっと短い番号を入力してください。"});
+        auto* box = s->findChild<QLineEdit*>("Text3");
+        QVERIFY(box);
+        box->setFocus();
+        QTest::keyClicks(box, QString(100, '7'));
+        QCOMPARE(box->text().size(), 100);
+        QTRY_COMPARE(QToolTip::text(), QString("ここには100文字まで入力できます。"));
     }
 
     // ---- two programs on one record ---------------------------------------
@@ -1109,17 +1174,10 @@ private Q_SLOTS:
         QVERIFY(kap::sinki(t->workdir(), "37", "ひかる", kap::AppState{}));
         QWidget* s = start();
         QVERIFY(s);
-        // what that computer's program leaves in the lock file, and its lock
-        const fs::path lockFile = kap::recordLockPath(t->workdir(), "37");
-        writeBytes(lockFile, "PC-07\n");
-        const int fd = ::open(lockFile.c_str(), O_RDWR);
-        QVERIFY(fd >= 0);
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 1L << 30;
-        fl.l_len = 1;
-        QCOMPARE(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        // the lock that computer's program holds: its folder, naming it
+        const fs::path lockDir = kap::recordLockPath(t->workdir(), "37");
+        fs::create_directory(lockDir);
+        writeBytes(lockDir / "holder", "computer=PC-07\nmachine=another-machine\npid=4242\ntime=0\ntoken=x\n");
         lookUpToLearn(s, "37");
         QVERIFY(click(s, "Command7"));
         QCOMPARE(t->messages, QStringList{"この成績データは、いま「PC-07」のパソコンで学習に使われています。\n"
@@ -1132,7 +1190,7 @@ private Q_SLOTS:
         QCOMPARE(t->messages.value(1),
                  QString("この成績データは、いま「PC-07」のパソコンで学習に使われているので消去できません。"));
         QVERIFY(fs::exists(rec("37")));
-        ::close(fd);
+        fs::remove_all(lockDir);
         // let go there: learning goes on here
         QVERIFY(click(s, "Command4"));
         setBox(s, "Text2", "37");

@@ -92,6 +92,8 @@ private Q_SLOTS:
         const QString text = textOf(h, "Label1");
         QVERIFY(text.startsWith("\n"));
         QVERIFY(text.contains("成績"));
+        // the teacher's class table is explained too
+        QVERIFY(text.contains("\n■「クラスの成績」（先生用）：全員の成績を表で見られます。"));
         QVERIFY(!text.contains(kap::UsageScreen::notFoundText()));
         QCOMPARE(textOf(h, "Command1"), QString("戻る"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
