@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "class/TeacherGate.h"
 #include "core/History.h"
 #include "core/RecordFile.h"
 #include "core/RecordLock.h"
@@ -208,6 +209,8 @@ RecordsScreen::RecordsScreen(App& app) : QWidget(nullptr), app_(app) {
 void RecordsScreen::build() {
     LayoutBuilder builder(this, 1.0, app_.pictureDir());
     controls_ = builder.build(recordsLayout());
+    // the class is for teachers only where the computer says so
+    if (!classButtonShown()) delete controls_["CommandClass"];
     auto click = [this](const QString& name, auto fn) {
         if (auto* b = qobject_cast<QAbstractButton*>(control(name))) connect(b, &QAbstractButton::clicked, this, fn);
     };
@@ -228,7 +231,9 @@ void RecordsScreen::build() {
     click("Command16", &RecordsScreen::resetDelete);
     click("Command19", &RecordsScreen::explain);
     click("Command3", &RecordsScreen::endClick);
-    click("CommandClass", [this] { app_.showClass(); });
+    click("CommandClass", [this] {
+        if (teacherMayOpenClass(this, [this](const QString& text) { inform(text); })) app_.showClass();
+    });
     for (int i = 0; i < 2; ++i)
         click(QString("Command20(%1)").arg(i), [this, i] { chooseLayout(i); });
 

@@ -19,6 +19,7 @@
 #include "drill/Layout.h"
 #include "class/ClassReport.h"
 #include "core/Options.h"
+#include "core/TeacherAccess.h"
 #include "core/Workdir.h"
 
 namespace {
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
     // --help, --version and a wrong option are answered before any window
     // system is opened (they work without a display); Qt's own options are
     // skipped here.
+    // the teacher password's line for the computer's configuration file
+    if (argc == 2 && std::string(argv[1]) == "--set-teacher-password")
+        return kap::runSetTeacherPassword(std::cin, std::cout, std::cerr);
     kap::Options opts = kap::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const int rc = answerCommandLine(opts); rc >= 0) return rc;
     // the class report: no window, no display, nothing written in the folder

@@ -6,7 +6,9 @@ namespace kap {
 
 QColor shareColour(const ClassCount& c) {
     if (c.attempts <= 0) return QColor(255, 255, 255);
-    const int share = sharePercent(c);
+    // a count that cannot be true never gets here (the table calls it
+    // damage); kept within the scale all the same
+    const int share = std::clamp(sharePercent(c), 0, 100);
     const QColor full = QColor::fromHsv(share * 120 / 100, 150, 255);
     const double weight = 0.2 + 0.8 * std::min(c.attempts, 20) / 20.0;
     auto mix = [weight](int v) { return int(255 + (v - 255) * weight + 0.5); };
@@ -18,11 +20,48 @@ QString countText(const ClassCount& c) {
     return QString("%1% %2問").arg(sharePercent(c)).arg(c.attempts);
 }
 
+QString nameSortKey(const QString& name) {
+    // half-width kana as full-width, then voiced marks apart
+    const QString split = name.normalized(QString::NormalizationForm_KC).normalized(QString::NormalizationForm_D);
+    static const QString small = QString::fromUtf8("ぁぃぅぇぉっゃゅょゎゕゖ");
+    static const QString large = QString::fromUtf8("あいうえおつやゆよわかけ");
+    QString first;
+    for (QChar c : split) {
+        char16_t u = c.unicode();
+        if (u == 0x3099 || u == 0x309A) continue;    // ゛ ゜
+        if (u >= 0x30A1 && u <= 0x30F6) u -= 0x60;  // katakana as hiragana
+        const qsizetype k = small.indexOf(QChar(u));
+        if (k >= 0) u = large[k].unicode();
+        first += QChar(u);
+    }
+    // where the kana are the same: the name as written decides
+    return first + QChar(1) + name.normalized(QString::NormalizationForm_KC);
+}
+
 ClassModel::ClassModel(std::shared_ptr<const ClassTable> table, int unit, QObject* parent)
-    : QAbstractTableModel(parent), table_(std::move(table)), unit_(unit) {}
+    : QAbstractTableModel(parent), table_(std::move(table)), unit_(unit) {
+    int pupils = 0;
+    average_.assign(size_t(columnCount() - 2), Average{});
+    for (int row = 0; row < int(table_->rows.size()); ++row) {
+        const ClassRow& r = table_->rows[size_t(row)];
+        if (!r.readable || r.number == kBuiltInRecord) continue;
+        ++pupils;
+        for (int c = 2; c < columnCount(); ++c)
+            if (const ClassCount* n = countAt(row, c)) average_[size_t(c - 2)].all += *n;
+    }
+    for (Average& a : average_)
+        a.perPupil = pupils > 0 ? int((long(a.all.attempts) * 2 + pupils) / (long(pupils) * 2)) : 0;
+}
 
 int ClassModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(table_->rows.size());
+    return parent.isValid() ? 0 : int(table_->rows.size()) + 1;
+}
+
+QString ClassModel::averageText(int column) const {
+    if (column < 2 || column >= columnCount()) return {};
+    const Average& a = average_[size_t(column - 2)];
+    if (a.all.attempts <= 0) return {};
+    return QString("%1% %2問").arg(sharePercent(a.all)).arg(a.perPupil);
 }
 
 int ClassModel::columnCount(const QModelIndex& parent) const {
@@ -38,7 +77,7 @@ int ClassModel::unitOfColumn(int column) const {
 }
 
 const ClassCount* ClassModel::countAt(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 2 || column >= columnCount()) return nullptr;
+    if (row < 0 || row >= int(table_->rows.size()) || column < 2 || column >= columnCount()) return nullptr;
     const ClassRow& r = table_->rows[size_t(row)];
     if (!r.readable) return nullptr;
     const int i = column - 2;
@@ -59,6 +98,24 @@ QString ClassModel::heading(int column) const {
 QVariant ClassModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int row = index.row(), col = index.column();
+    if (isAverageRow(row)) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            if (col == 0) return QString();
+            if (col == 1) return QString("クラス平均");
+            return averageText(col);
+        case Qt::ToolTipRole:
+            if (col < 2) return QString("クラス平均：全員の問題を合わせた正答率と、一人あたりの問題数");
+            return averageText(col);
+        case Qt::BackgroundRole:
+            return col >= 2 ? shareColour(average_[size_t(col - 2)].all) : QColor(240, 240, 240);
+        case Qt::TextAlignmentRole:
+            return col >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
+        }
+    }
     const ClassRow& r = table_->rows[size_t(row)];
     const ClassCount* c = countAt(row, col);
     switch (role) {
@@ -73,12 +130,15 @@ QVariant ClassModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return col >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::ToolTipRole:
+        // a long name or number is cut in its column: read whole here
+        if (col == 0) return QString::fromStdString(r.number);
+        if (col == 1) return QString::fromStdString(r.readable ? r.name : std::string(kUnreadable));
         if (c && c->attempts > 0)
             return QString("%1　%2問中%3問が一回で正解").arg(heading(col)).arg(c->attempts).arg(c->corrects);
         return {};
     case SortRole:
         if (col == 0) return row; // the rows come in number order
-        if (col == 1) return QString::fromStdString(r.readable ? r.name : std::string());
+        if (col == 1) return r.readable ? nameSortKey(QString::fromStdString(r.name)) : QString();
         if (!c || c->attempts <= 0) return qlonglong(-1);
         return qlonglong(sharePercent(*c)) * 100000 + c->attempts;
     default:
@@ -100,6 +160,30 @@ QVariant ClassModel::headerData(int section, Qt::Orientation o, int role) const 
     }
     if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) return heading(section);
     return {};
+}
+
+ClassProxy::ClassProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(ClassModel::SortRole);
+    setSortLocaleAware(false); // the names' keys are in the order they compare in
+}
+
+void ClassProxy::setShowBuiltIn(bool show) {
+    if (show == showBuiltIn_) return;
+    showBuiltIn_ = show;
+    invalidateFilter();
+}
+
+bool ClassProxy::filterAcceptsRow(int row, const QModelIndex&) const {
+    const auto* m = qobject_cast<const ClassModel*>(sourceModel());
+    if (!m || showBuiltIn_ || m->isAverageRow(row)) return true;
+    return m->table().rows[size_t(row)].number != kBuiltInRecord;
+}
+
+bool ClassProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const auto* m = qobject_cast<const ClassModel*>(sourceModel());
+    if (m && m->isAverageRow(left.row())) return sortOrder() == Qt::DescendingOrder;
+    if (m && m->isAverageRow(right.row())) return sortOrder() == Qt::AscendingOrder;
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 } // namespace kap

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 #include <QColor>
 #include <QString>
 #include <memory>
@@ -16,10 +17,20 @@ QColor shareColour(const ClassCount& c);
 // "85% 12問"; empty when no question was answered.
 QString countText(const ClassCount& c);
 
+// The order a teacher reads a class list in, as far as the name alone tells
+// it: kana in 五十音 order, hiragana, katakana and half-width katakana alike,
+// small kana as their full size and voiced marks only where all else is the
+// same (か, が, カ, ｶﾞ next to each other); names in kanji by their
+// characters' order, which is not their reading (the record holds none).
+QString nameSortKey(const QString& name);
+
 // The class table as the class screen, the printed page and the CSV show
 // it. With unit < 0, one row a record: 番号, 名前, one column per unit and
 // 合計; with a unit, its modes and 合計 in place of the units. An unreadable
-// record shows its number and "読めません" only.
+// record shows its number and "読めません" only. A last row, "クラス平均",
+// holds for each column the share right at the first try of all the class's
+// questions together and the questions a pupil answered on average, over the
+// readable records but the built-in 123.
 class ClassModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,6 +46,7 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
     const ClassTable& table() const { return *table_; }
+    bool isAverageRow(int row) const { return row == int(table_->rows.size()); }
     int unit() const { return unit_; }
     // The unit a column of the class view stands for, or -1.
     int unitOfColumn(int column) const;
@@ -45,8 +57,32 @@ public:
     QString heading(int column) const;
 
 private:
+    struct Average {
+        ClassCount all; // the class's questions together
+        int perPupil = 0;
+    };
+    QString averageText(int column) const;
     std::shared_ptr<const ClassTable> table_;
     int unit_;
+    std::vector<Average> average_; // per column from 2
+};
+
+// The rows of a class table the screen shows and their order: the built-in
+// record 123 only when asked for, the average row last whichever way a
+// column is sorted.
+class ClassProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ClassProxy(QObject* parent = nullptr);
+    void setShowBuiltIn(bool show);
+    bool showBuiltIn() const { return showBuiltIn_; }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    bool showBuiltIn_ = false;
 };
 
 } // namespace kap

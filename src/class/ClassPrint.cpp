@@ -1,6 +1,7 @@
 #include "class/ClassPrint.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -15,7 +16,13 @@ namespace kap {
 
 namespace {
 
-// Paints page after page; the header and footer on each.
+// The smallest size a text is shrunk to before it is wrapped or, for a
+// folder, shortened.
+constexpr double kSmallestPt = 4.0;
+
+// Paints page after page; the header and footer on each. Every text is
+// painted whole inside the rectangle it is given: in a smaller size of its
+// font when it is too wide (see fitText).
 class Pages {
 public:
     Pages(QPagedPaintDevice& device, const ClassPrintJob& job)
@@ -38,21 +45,56 @@ public:
         painter_.setFont(f);
     }
 
+    // The width of a text's widest line in the painter's font, in mm.
+    double textWidth(const QString& t) const {
+        const QFontMetricsF fm(painter_.font(), &device_);
+        double w = 0;
+        for (const QString& line : t.split('\n')) w = std::max(w, fm.horizontalAdvance(line));
+        return w / unit_;
+    }
+
+    // Paints t in the rectangle; when it does not fit, in the largest
+    // smaller size that does (not below kSmallestPt), and below that wrapped
+    // at any character. The painter's font is left as it was.
     void text(double x, double y, double w, double h, const QString& t, int flags = Qt::AlignLeft | Qt::AlignVCenter) {
-        painter_.drawText(rect(x, y, w, h), flags, t);
+        const QRectF r = rect(x, y, w, h);
+        const QFont original = painter_.font();
+        QFont f = original;
+        auto fits = [&](int how) {
+            const QRectF need = painter_.boundingRect(r, how, t);
+            return need.width() <= r.width() + 0.01 && need.height() <= r.height() + 0.01;
+        };
+        int how = flags;
+        while (!fits(how) && f.pointSizeF() > kSmallestPt) {
+            f.setPointSizeF(std::max(kSmallestPt, f.pointSizeF() - 0.25));
+            painter_.setFont(f);
+        }
+        if (!fits(how)) how = (flags & ~Qt::TextWordWrap) | Qt::TextWrapAnywhere;
+        painter_.drawText(r, how, t);
+        painter_.setFont(original);
     }
 
     // Starts a page (the first one is there already) and draws its header
-    // with the title; returns where the contents begin.
+    // with the title; returns where the contents begin. The title keeps its
+    // room; the working folder is shortened from the left ("…") to the room
+    // beside it.
     double begin(const QString& title) {
         if (pages_ > 0) device_.newPage();
         ++pages_;
         painter_.setPen(Qt::black);
-        font(13, true);
-        text(0, 0, width_ * 0.5, 8, title);
         font(8);
-        text(width_ * 0.3, 0, width_ * 0.7, 4, job_.when.toString("yyyy年M月d日 H:mm"), Qt::AlignRight | Qt::AlignVCenter);
-        text(width_ * 0.3, 4, width_ * 0.7, 4, "作業フォルダー：" + job_.folder, Qt::AlignRight | Qt::AlignVCenter);
+        const QString date = job_.when.toString("yyyy年M月d日 H:mm");
+        const QString label = "作業フォルダー：";
+        const double labelW = textWidth(label);
+        font(13, true);
+        const double titleW = std::min(textWidth(title), width_ * 0.6);
+        text(0, 0, titleW, 8, title);
+        font(8);
+        const double room = width_ - titleW - 6;
+        text(width_ - room, 0, room, 4, date, Qt::AlignRight | Qt::AlignVCenter);
+        const QFontMetricsF fm(painter_.font(), &device_);
+        const QString folder = fm.elidedText(job_.folder, Qt::ElideLeft, mm(std::max(0.0, room - labelW - 0.5)));
+        text(width_ - room, 4, room, 4, label + folder, Qt::AlignRight | Qt::AlignVCenter);
         painter_.drawLine(QPointF(0, mm(9)), QPointF(mm(width_), mm(9)));
         text(0, height_ - 5, width_, 5, QString("%1").arg(pages_), Qt::AlignHCenter | Qt::AlignVCenter);
         return 12;
@@ -67,23 +109,39 @@ private:
     int pages_ = 0;
 };
 
+constexpr double kCellPad = 0.8; // mm either side of a cell's text
+
 void cell(Pages& p, double x, double y, double w, double h, const QString& t, const QColor& back, int flags) {
     QPainter& g = p.painter();
     if (back.isValid()) g.fillRect(p.rect(x, y, w, h), back);
     g.setPen(QColor(128, 128, 128));
     g.drawRect(p.rect(x, y, w, h));
     g.setPen(Qt::black);
-    p.text(x + 0.8, y, w - 1.6, h, t, flags);
+    p.text(x + kCellPad, y, w - 2 * kCellPad, h, t, flags);
 }
 
 void paintTable(Pages& p, const ClassModel& m, const std::vector<int>& order) {
     const int columns = m.columnCount();
     const int rows = m.rowCount();
+    // every column as wide as its widest cell at the table's size; where
+    // they do not fit across the page, the table is set smaller as a whole
+    double cellPt = 8, headPt = 7;
+    p.font(cellPt);
     std::vector<double> widths(size_t(columns), 0);
-    widths[0] = 12;
-    widths[1] = 30;
-    const double rest = std::min(26.0, (p.width() - 42) / std::max(1, columns - 2));
-    for (int c = 2; c < columns; ++c) widths[size_t(c)] = rest;
+    widths[0] = std::max(8.0, p.textWidth("0000"));
+    widths[1] = std::max(20.0, p.textWidth("ああああああ"));
+    for (int c = 2; c < columns; ++c) widths[size_t(c)] = std::max(12.0, p.textWidth("100% 999問"));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) widths[size_t(c)] = std::max(widths[size_t(c)], p.textWidth(m.data(m.index(r, c)).toString()));
+    widths[1] = std::min(widths[1], 36.0); // a longer name is set smaller in its cell
+    double total = 0;
+    for (double& w : widths) total += (w += 2 * kCellPad + 0.4);
+    if (total > p.width()) {
+        const double scale = p.width() / total;
+        for (double& w : widths) w *= scale;
+        cellPt *= scale;
+        headPt *= scale;
+    }
     const double headH = 11, rowH = 6.5;
     const QString title = m.unit() < 0 ? QString("クラスの成績")
                                        : "クラスの成績　" + QString::fromStdString(m.table().units[size_t(m.unit())].title);
@@ -91,14 +149,14 @@ void paintTable(Pages& p, const ClassModel& m, const std::vector<int>& order) {
     do {
         double y = p.begin(title);
         double x = 0;
-        p.font(7, true);
+        p.font(headPt, true);
         for (int c = 0; c < columns; ++c) {
             cell(p, x, y, widths[size_t(c)], headH, m.headerData(c, Qt::Horizontal).toString(), QColor(224, 224, 224),
                  Qt::AlignCenter | Qt::TextWordWrap);
             x += widths[size_t(c)];
         }
         y += headH;
-        p.font(8);
+        p.font(cellPt);
         for (; r < rows && y + rowH <= p.bottom(); ++r, y += rowH) {
             const int row = order.empty() ? r : order[size_t(r)];
             x = 0;
@@ -136,7 +194,8 @@ void paintPupil(Pages& p, const ClassTable& t, const ClassRow& row) {
         p.font(7.5);
         for (size_t k = 0; k < t.units[u].modes.size(); ++k, y += lineH) {
             const ClassCount& c = row.modes[u][k];
-            p.text(x + 3, y, colW * 0.3, lineH, QString::fromStdString(t.units[u].modes[k].caption));
+            p.text(x + 3, y, colW * 0.3 - 3, lineH, QString::fromStdString(t.units[u].modes[k].caption));
+            // the bar: as long as this mode's share of the whole bar
             const double barX = x + colW * 0.33, barW = colW * 0.37;
             p.painter().setPen(QColor(160, 160, 160));
             p.painter().drawRect(p.rect(barX, y + 0.6, barW, lineH - 1.2));
@@ -162,7 +221,7 @@ void paintClassPages(QPagedPaintDevice& device, const ClassTable& table, const C
             paintPupil(p, table, table.rows[size_t(row)]);
 }
 
-QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateTime& when) {
+QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateTime& when, bool withBuiltIn) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -178,7 +237,11 @@ QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateT
         job.folder = folder;
         job.when = when;
         job.table = model.get();
-        for (int r = 0; r < int(table.rows.size()); ++r) job.pupils.push_back(r);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (!withBuiltIn && !model->isAverageRow(r) && table.rows[size_t(r)].number == kBuiltInRecord) continue;
+            job.order.push_back(r);
+            if (!model->isAverageRow(r)) job.pupils.push_back(r);
+        }
         paintClassPages(pdf, table, job);
     }
     return bytes;

@@ -25,7 +25,8 @@ struct ClassPrintJob {
 // Paints the job on the device (a printer or a PDF writer set to A4).
 void paintClassPages(QPagedPaintDevice& device, const ClassTable& table, const ClassPrintJob& job);
 
-// The class table and a page per readable pupil as a PDF document.
-QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateTime& when);
+// The class table and a page per readable pupil as a PDF document; the
+// built-in record 123 only when withBuiltIn.
+QByteArray classPdf(const ClassTable& table, const QString& folder, const QDateTime& when, bool withBuiltIn = false);
 
 } // namespace kap

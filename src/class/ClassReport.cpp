@@ -1,6 +1,8 @@
 #include "class/ClassReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "drill/Layout.h"
 #include "core/AtomicFile.h"
 #include "core/ClassTable.h"
+#include "core/TeacherAccess.h"
 #include "core/Workdir.h"
 
 namespace kap {
@@ -27,19 +30,45 @@ bool writeOut(const std::filesystem::path& output, const std::string& bytes) {
     return writeFileAtomically(output, bytes);
 }
 
+// The teachers' rule of the computer: a group's members only, or the
+// teacher password asked on the terminal. False (told) when refused.
+bool teacherMayReport() {
+    const TeacherAccess a = teacherAccess();
+    if (classOpenWithoutPassword(a)) return true;
+    if (a.rule == TeacherAccess::Rule::Group) {
+        std::cerr << "kaperon6: the class report is for the teachers' group " << a.group << " only\n";
+        return false;
+    }
+    std::optional<std::string> typed = readPasswordFromTerminal("Teacher password: ");
+    if (!typed) {
+        std::cerr << "kaperon6: the class report needs the teacher password, which is asked on a terminal\n";
+        return false;
+    }
+    const bool ok = teacherPasswordMatches(*typed, a.passwordHash);
+    std::fill(typed->begin(), typed->end(), '\0');
+    if (!ok) std::cerr << "kaperon6: wrong teacher password\n";
+    return ok;
+}
+
 } // namespace
 
 int runClassReport(const Options& o, const std::filesystem::path& workdir, int argc, char** argv) {
+    if (!teacherMayReport()) return 1;
     const Workdir wd{workdir};
     std::error_code ec;
     if (!std::filesystem::is_directory(wd.syo6a(), ec)) {
         std::cerr << "kaperon6: no pupil records in " << wd.syo6a() << "\n";
         return 1;
     }
+    if (!o.output.empty() && insideWorkdirFolders(wd, o.output)) {
+        std::cerr << "kaperon6: will not write the report to " << o.output.string()
+                  << ": syo6a, pas6a and se6a of the working folder hold only the program's own files\n";
+        return 1;
+    }
     const ClassTable table = readClassTable(wd, classUnits());
     std::string bytes;
     if (o.report == Options::Report::Csv) {
-        bytes = classCsv(table);
+        bytes = classCsv(table, false); // the built-in record 123 left out, as on the screen
     } else {
         // fonts and painting, without any window or display
         qputenv("QT_QPA_PLATFORM", "offscreen");

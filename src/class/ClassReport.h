@@ -8,8 +8,12 @@ namespace kap {
 // kaperon6 --report csv|pdf: reads every record of the working folder's
 // syo6a and writes the class table to o.output, or to standard output when
 // none is given, without a window and without changing anything in the
-// folder. 0 when written; 1 (with a line on standard error) when the folder
-// has no syo6a or the output cannot be written.
+// folder. Where the computer's configuration keeps the class for teachers
+// (core/TeacherAccess.h), only a member of the teachers' group, or whoever
+// types the teacher password on the terminal, gets it. 0 when written; 1
+// (with a line on standard error) when refused so, when the folder
+// has no syo6a, the output would lie in the working folder's own syo6a,
+// pas6a or se6a (see insideWorkdirFolders), or cannot be written.
 int runClassReport(const Options& o, const std::filesystem::path& workdir, int argc, char** argv);
 
 } // namespace kap

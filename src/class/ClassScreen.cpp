@@ -1,6 +1,12 @@
 #include "class/ClassScreen.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPainter>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -20,9 +26,12 @@
 #include "class/ClassCatalogue.h"
 #include "class/ClassModel.h"
 #include "class/ClassPrint.h"
+#include "class/ClassTableView.h"
 #include "class/PupilChart.h"
 #include "core/AtomicFile.h"
+#include "core/ClassTable.h"
 #include "drill/Layout.h"
+#include "drill/Widgets.h"
 
 namespace kap {
 
@@ -37,15 +46,41 @@ QFont gothic(double pt, double f, bool bold = false) {
     return font;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, double f) {
-    auto* b = new QPushButton(text, parent);
+// The program's own button: Enter presses it as Space does, and the orange
+// frame shows when the keyboard is on it.
+KButton* button(QWidget* parent, const char* name, const QString& text, double f) {
+    auto* b = new KButton(parent);
+    b->setText(text);
     b->setObjectName(name);
     b->setAccessibleName(text);
+    setBackColour(b, kFace);
     b->setFont(gothic(10.5, f, true));
     b->setFixedSize(twipsToPx(1572, f), twipsToPx(480, f));
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
 }
+
+// A check box as the program's buttons: Enter ticks it as Space does, and the
+// orange frame shows when the keyboard is on it.
+class KCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QCheckBox::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QCheckBox::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        paintFocusFrame(p, rect());
+    }
+};
 
 QLabel* label(QWidget* parent, const char* name, double pt, double f, bool bold) {
     auto* l = new QLabel(parent);
@@ -54,25 +89,13 @@ QLabel* label(QWidget* parent, const char* name, double pt, double f, bool bold)
     return l;
 }
 
-QTableView* tableView(QWidget* parent, const char* name, double f) {
-    auto* v = new QTableView(parent);
+// Number and name stay at the left while the counts scroll.
+ClassTableView* tableView(QWidget* parent, const char* name, double f) {
+    auto* v = new ClassTableView(parent, 2);
     v->setObjectName(name);
     v->setFont(gothic(10.5, f));
     v->horizontalHeader()->setFont(gothic(9, f, true));
-    v->verticalHeader()->hide();
-    // one row height and fixed widths: a thousand rows scroll without
-    // measuring any of them
-    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(pointsToPx(10.5, f) + 8);
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->horizontalHeader()->setSectionsClickable(true);
-    v->horizontalHeader()->setHighlightSections(false);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setWordWrap(false);
-    v->setSortingEnabled(true);
-    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     return v;
 }
 
@@ -81,6 +104,8 @@ QTableView* tableView(QWidget* parent, const char* name, double f) {
 ClassScreen::ClassScreen(App& app)
     : QWidget(nullptr), app_(app), f_(app.layoutFactor()),
       table_(std::make_shared<const ClassTable>(readClassTable(app.workdir(), classUnits()))) {
+    // built smaller where the screen area is too small, as every screen
+    app.fitToScreen(f_);
     setObjectName("ClassScreen");
     setWindowTitle(QString::fromUtf8(kAppTitle) + "　クラスの成績");
     setFixedSize(twipsToPx(kFormClientTwipsW, f_), twipsToPx(kFormClientTwipsH, f_));
@@ -97,6 +122,41 @@ ClassScreen::ClassScreen(App& app)
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle("印刷");
         return dialog.exec() == QDialog::Accepted;
+    };
+    choosePupils = [this](const std::vector<int>& offered) {
+        // every pupil ticked; the teacher takes away or adds
+        QDialog dialog(this);
+        dialog.setWindowTitle("ひとりずつ印刷");
+        dialog.setFont(font());
+        auto* box = new QVBoxLayout(&dialog);
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName("PupilChoice");
+        for (int row : offered) {
+            const ClassRow& r = table_->rows[size_t(row)];
+            auto* item = new QListWidgetItem(QString::fromStdString(r.number + "　" + r.name), list);
+            item->setCheckState(Qt::Checked);
+            item->setData(Qt::UserRole, row);
+        }
+        box->addWidget(new QLabel("ページを印刷する人を選んでください。", &dialog));
+        box->addWidget(list, 1);
+        auto* buttons = new QDialogButtonBox(&dialog);
+        QPushButton* all = buttons->addButton("すべて選ぶ", QDialogButtonBox::ActionRole);
+        QPushButton* none = buttons->addButton("すべて外す", QDialogButtonBox::ActionRole);
+        buttons->addButton("印刷へ", QDialogButtonBox::AcceptRole);
+        buttons->addButton("やめる", QDialogButtonBox::RejectRole);
+        box->addWidget(buttons);
+        auto tickAll = [list](Qt::CheckState state) {
+            for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(state);
+        };
+        connect(all, &QPushButton::clicked, &dialog, [tickAll] { tickAll(Qt::Checked); });
+        connect(none, &QPushButton::clicked, &dialog, [tickAll] { tickAll(Qt::Unchecked); });
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        std::vector<int> chosen;
+        if (dialog.exec() != QDialog::Accepted) return chosen;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked) chosen.push_back(list->item(i)->data(Qt::UserRole).toInt());
+        return chosen;
     };
     build();
 }
@@ -115,16 +175,26 @@ void ClassScreen::build() {
     title->setAccessibleName(title->text());
     bar->addWidget(title);
     bar->addStretch(1);
-    QPushButton* csv = button(this, "SaveCsv", "CSVで保存", f_);
-    QPushButton* prt = button(this, "Print", "印刷", f_);
-    QPushButton* back = button(this, "Back", "戻る", f_);
+    // the built-in record 123 is a sample, not a pupil: shown when asked for
+    builtIn_ = new KCheckBox("123（見本）も表示", this);
+    builtIn_->setFocusPolicy(Qt::StrongFocus);
+    builtIn_->setObjectName("ShowBuiltIn");
+    builtIn_->setAccessibleName(builtIn_->text());
+    builtIn_->setFont(gothic(9, f_));
+    KButton* csv = button(this, "SaveCsv", "CSVで保存", f_);
+    KButton* prt = button(this, "Print", "印刷", f_);
+    KButton* pupils = button(this, "PrintPupils", "ひとりずつ印刷", f_);
+    KButton* back = button(this, "Back", "戻る", f_);
+    bar->addWidget(builtIn_);
     bar->addWidget(csv);
     bar->addWidget(prt);
+    bar->addWidget(pupils);
     bar->addWidget(back);
     top->addLayout(bar);
-    connect(csv, &QPushButton::clicked, this, &ClassScreen::saveCsv);
-    connect(prt, &QPushButton::clicked, this, &ClassScreen::print);
-    connect(back, &QPushButton::clicked, this, &ClassScreen::back);
+    connect(csv, &KButton::clicked, this, &ClassScreen::saveCsv);
+    connect(prt, &KButton::clicked, this, &ClassScreen::print);
+    connect(pupils, &KButton::clicked, this, &ClassScreen::printPupils);
+    connect(back, &KButton::clicked, this, &ClassScreen::back);
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName("Pages");
@@ -135,27 +205,43 @@ void ClassScreen::build() {
 
     hint_ = label(this, "Hint", 9, f_, false);
     hint_->setText("名前をクリックでその人のグラフ、見出しのクリックで並べかえ、単元の見出しをダブルクリックで"
-                   "単元ごとの成績。\n色：赤は正答率が低く、緑は高い。問題数が少ないほど薄い色。");
+                   "単元ごとの成績。\n色：赤は正答率が低く、緑は高い。問題数が少ないほど薄い色。\n"
+                   "キー：Tabで表へ、矢印で動きEnterで開く。一番上で↑を押すと見出しへ"
+                   "（Spaceで並べかえ、Enterで単元ごとの成績）。");
     hint_->setAccessibleName(hint_->text());
+    hint_->setWordWrap(true);
     top->addWidget(hint_);
+
+    connect(builtIn_, &QCheckBox::toggled, this, [this](bool on) {
+        classProxy_->setShowBuiltIn(on);
+        unitProxy_->setShowBuiltIn(on);
+    });
+
+    // Tab: the row at the top, then the table of the page shown
+    setTabOrder(builtIn_, csv);
+    setTabOrder(csv, prt);
+    setTabOrder(prt, pupils);
+    setTabOrder(pupils, back);
+    setTabOrder(back, classView_);
+    setTabOrder(classView_, unitView_);
+    classView_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ClassScreen::buildTablePage() {
     classModel_ = new ClassModel(table_, -1, this);
-    classProxy_ = new QSortFilterProxyModel(this);
+    classProxy_ = new ClassProxy(this);
     classProxy_->setSourceModel(classModel_);
-    classProxy_->setSortRole(ClassModel::SortRole);
-    classProxy_->setSortLocaleAware(true);
     classView_ = tableView(this, "ClassTable", f_);
     classView_->setModel(classProxy_);
-    classView_->sortByColumn(0, Qt::AscendingOrder);
+    classView_->sortAs(0, Qt::AscendingOrder);
     fitColumns(classView_);
+    classView_->opens = [this](int column) { return classModel_->unitOfColumn(column) >= 0; };
     auto open = [this](const QModelIndex& i) {
         if (i.isValid()) showPupil(classProxy_->mapToSource(i).row());
     };
     connect(classView_, &QTableView::clicked, this, open);
     connect(classView_, &QTableView::activated, this, open);
-    connect(classView_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int column) {
+    connect(classView_, &ClassTableView::unitOpened, this, [this](int column) {
         const int u = classModel_->unitOfColumn(column);
         if (u >= 0) showUnit(u);
     });
@@ -179,15 +265,13 @@ QWidget* ClassScreen::buildUnitPage() {
     box->setContentsMargins(0, 0, 0, 0);
     unitTitle_ = label(page, "UnitTitle", 12, f_, true);
     box->addWidget(unitTitle_);
-    unitProxy_ = new QSortFilterProxyModel(this);
-    unitProxy_->setSortRole(ClassModel::SortRole);
-    unitProxy_->setSortLocaleAware(true);
+    unitProxy_ = new ClassProxy(this);
     unitView_ = tableView(page, "UnitTable", f_);
     box->addWidget(unitView_, 1);
     return page;
 }
 
-void ClassScreen::fitColumns(QTableView* view) {
+void ClassScreen::fitColumns(ClassTableView* view) {
     const QFontMetrics cell(view->font());
     const QFontMetrics head(view->horizontalHeader()->font());
     const auto* model = qobject_cast<const ClassModel*>(
@@ -204,7 +288,7 @@ void ClassScreen::fitColumns(QTableView* view) {
         if (c == 0) w = std::max(w, cell.horizontalAdvance("00000"));
         else if (c == 1) w = std::max(w, nameWidth);
         else w = std::max(w, cell.horizontalAdvance("100% 9999問"));
-        view->setColumnWidth(c, w + pad);
+        view->setWidth(c, w + pad);
     }
 }
 
@@ -213,6 +297,7 @@ int ClassScreen::page() const { return pages_->currentIndex(); }
 void ClassScreen::back() {
     if (page() != TablePage) {
         pages_->setCurrentIndex(TablePage);
+        classView_->setFocus(Qt::OtherFocusReason);
         return;
     }
     app_.showRecords();
@@ -226,10 +311,17 @@ void ClassScreen::showPupil(int row) {
     pupilTitle_->setText(QString("%1　%2　　合計 %3").arg(QString::fromStdString(r.number), QString::fromStdString(r.name),
                                                        r.total.attempts > 0 ? countText(r.total) : QString("0問")));
     pupilTitle_->setAccessibleName(pupilTitle_->text());
+    if (chartFrame_) chartFrame_->showAround(nullptr);
     delete pupilChart_;
     pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
     pupilBox_->addWidget(pupilChart_, 1);
+    // one Tab stop that the arrows and Page Up / Down scroll, in the orange frame
+    for (QWidget* w : pupilChart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+    pupilChart_->setFocusPolicy(Qt::StrongFocus);
+    pupilChart_->installEventFilter(this);
+    if (!chartFrame_) chartFrame_ = new KFocusFrame(this);
     pages_->setCurrentIndex(PupilPage);
+    if (QWidget* b = findChild<QWidget*>("Back")) b->setFocus(Qt::OtherFocusReason);
 }
 
 void ClassScreen::showUnit(int unit) {
@@ -240,32 +332,26 @@ void ClassScreen::showUnit(int unit) {
     unitProxy_->setSourceModel(unitModel_);
     delete old;
     unitView_->setModel(unitProxy_);
-    unitView_->sortByColumn(0, Qt::AscendingOrder);
+    unitView_->sortAs(0, Qt::AscendingOrder);
     fitColumns(unitView_);
     unitTitle_->setText(QString::fromStdString(table_->units[size_t(unit)].title));
     unitTitle_->setAccessibleName(unitTitle_->text());
     pages_->setCurrentIndex(UnitPage);
+    unitView_->setFocus(Qt::OtherFocusReason);
 }
 
 void ClassScreen::saveCsv() {
     const QString suggested = QDir::home().filePath("クラスの成績.csv");
     const QString file = chooseCsvFile ? chooseCsvFile(suggested) : QString();
-    if (file.isEmpty()) return;
-    if (!writeFileAtomically(std::filesystem::path(file.toStdString()), classCsv(*table_)))
+    if (file.isEmpty() || refusedInWorkdir(file)) return;
+    if (!writeFileAtomically(std::filesystem::path(file.toStdString()), classCsv(*table_, builtIn_->isChecked())))
         inform("CSVファイルを保存できませんでした。\n" + file);
 }
 
 void ClassScreen::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName("クラスの成績");
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-    if (!choosePrinter || !choosePrinter(printer)) return;
     // what the screen shows: the table in its order, the pupil's page or
     // the unit's table
     ClassPrintJob job;
-    job.folder = QString::fromStdString(app_.workdir().root.string());
-    job.when = QDateTime::currentDateTime();
     auto inOrder = [&job](const QSortFilterProxyModel* proxy) {
         for (int r = 0; r < proxy->rowCount(); ++r) job.order.push_back(proxy->mapToSource(proxy->index(r, 0)).row());
     };
@@ -278,7 +364,54 @@ void ClassScreen::print() {
         job.table = classModel_;
         inOrder(classProxy_);
     }
+    printJob(job);
+}
+
+void ClassScreen::printPupils() {
+    // the readable pupils in the table's order
+    std::vector<int> offered;
+    for (int r = 0; r < classProxy_->rowCount(); ++r) {
+        const int row = classProxy_->mapToSource(classProxy_->index(r, 0)).row();
+        if (!classModel_->isAverageRow(row) && table_->rows[size_t(row)].readable) offered.push_back(row);
+    }
+    ClassPrintJob job;
+    job.pupils = choosePupils ? choosePupils(offered) : std::vector<int>{};
+    if (job.pupils.empty()) return;
+    printJob(job);
+}
+
+void ClassScreen::printJob(ClassPrintJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("クラスの成績");
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    if (!choosePrinter || !choosePrinter(printer)) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && refusedInWorkdir(printer.outputFileName())) return;
+    job.folder = QString::fromStdString(app_.workdir().root.string());
+    job.when = QDateTime::currentDateTime();
     paintClassPages(printer, *table_, job);
+}
+
+bool ClassScreen::refusedInWorkdir(const QString& file) {
+    if (!insideWorkdirFolders(app_.workdir(), std::filesystem::path(file.toStdString()))) return false;
+    inform("作業フォルダーの syo6a・pas6a・se6a には保存できません。別の場所を選んでください。\n" + file);
+    return true;
+}
+
+bool ClassScreen::eventFilter(QObject* o, QEvent* e) {
+    if (o == pupilChart_ && chartFrame_) {
+        if (e->type() == QEvent::FocusIn) chartFrame_->showAround(pupilChart_);
+        else if (e->type() == QEvent::FocusOut || e->type() == QEvent::Hide) chartFrame_->showAround(nullptr);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void ClassScreen::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && page() != TablePage) {
+        back();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ClassScreen::inform(const QString& text) {

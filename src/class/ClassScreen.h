@@ -3,11 +3,14 @@
 #include <functional>
 #include <memory>
 
+#include "class/ClassModel.h"
+#include "class/ClassPrint.h"
+#include "class/ClassTableView.h"
 #include "core/ClassTable.h"
 
+class QCheckBox;
 class QLabel;
 class QPrinter;
-class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
 class QVBoxLayout;
@@ -20,7 +23,9 @@ class ClassModel;
 // records screen): every record of syo6a in one table, a unit per column,
 // coloured by the share right at the first try, sorted by a click on any
 // heading. A pupil's row opens that pupil's page (units and modes as bars),
-// a double click on a unit's heading every pupil's modes of that unit.
+// a double click on a unit's heading every pupil's modes of that unit. The
+// keyboard does all of it (ClassTableView): the table is one Tab stop
+// beside the three buttons, which Enter or Space presses.
 // "CSVで保存" and "印刷" save and print what the table holds; "戻る" goes
 // back from a page to the table and from the table to the records screen.
 // The records are read once when the screen opens; nothing is written and
@@ -34,9 +39,9 @@ public:
     ~ClassScreen() override;
 
     const ClassTable& table() const { return *table_; }
-    QTableView* classView() const { return classView_; }
-    QTableView* unitView() const { return unitView_; }
-    QSortFilterProxyModel* classProxy() const { return classProxy_; }
+    ClassTableView* classView() const { return classView_; }
+    ClassTableView* unitView() const { return unitView_; }
+    ClassProxy* classProxy() const { return classProxy_; }
     int page() const;
     int pupilRow() const { return pupilRow_; } // row of the table, -1 none
     int shownUnit() const { return unit_; }
@@ -44,6 +49,7 @@ public:
     void back();                   // "戻る"
     void saveCsv();                // "CSVで保存"
     void print();                  // "印刷"
+    void printPupils();            // "ひとりずつ印刷": pages of the pupils chosen
     void showPupil(int row);       // a row of the table (in record order)
     void showUnit(int unit);       // a unit of the catalogue
 
@@ -51,33 +57,44 @@ public:
     // print (false: not printed); dialogs unless tests replace them.
     std::function<QString(const QString& suggested)> chooseCsvFile;
     std::function<bool(QPrinter& printer)> choosePrinter;
+    // The pupils who get a page, from the readable rows offered in the
+    // table's order (rows of the table); empty: not printed.
+    std::function<std::vector<int>(const std::vector<int>& offered)> choosePupils;
 
 protected:
     void closeEvent(class QCloseEvent* e) override;
+    void keyPressEvent(class QKeyEvent* e) override; // Escape: back from a page to the table
+    bool eventFilter(QObject* o, QEvent* e) override; // the orange frame around the pupil's chart
 
 private:
     void build();
     QWidget* buildTablePage();
     QWidget* buildPupilPage();
     QWidget* buildUnitPage();
-    void fitColumns(QTableView* view);
+    void fitColumns(ClassTableView* view);
+    // A file the teacher chose that lies in the working folder's own
+    // subfolders: told, and true.
+    bool refusedInWorkdir(const QString& file);
     void inform(const QString& text);
+    void printJob(ClassPrintJob& job);
 
     App& app_;
     double f_;
     std::shared_ptr<const ClassTable> table_;
     ClassModel* classModel_ = nullptr;
-    QSortFilterProxyModel* classProxy_ = nullptr;
+    ClassProxy* classProxy_ = nullptr;
     ClassModel* unitModel_ = nullptr;
-    QSortFilterProxyModel* unitProxy_ = nullptr;
+    ClassProxy* unitProxy_ = nullptr;
+    QCheckBox* builtIn_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QTableView* classView_ = nullptr;
-    QTableView* unitView_ = nullptr;
+    ClassTableView* classView_ = nullptr;
+    ClassTableView* unitView_ = nullptr;
     QLabel* pupilTitle_ = nullptr;
     QLabel* unitTitle_ = nullptr;
     QLabel* hint_ = nullptr;
     QVBoxLayout* pupilBox_ = nullptr;
     QWidget* pupilChart_ = nullptr;
+    class KFocusFrame* chartFrame_ = nullptr;
     int pupilRow_ = -1;
     int unit_ = -1;
 };

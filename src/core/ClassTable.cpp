@@ -1,6 +1,10 @@
 #include "core/ClassTable.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -27,6 +31,84 @@ std::string_view withoutLeadingZeros(const std::string& s) {
 
 int slotValue(const std::vector<int16_t>& a, int slot) {
     return slot >= 0 && slot < int(a.size()) ? int(a[size_t(slot)]) : 0;
+}
+
+// Counter pairs in a record before its two settings (see RecordFile.h).
+constexpr int kPairsBeforeSettings = 14;
+
+// Valid UTF-8 as it is; every byte that does not start a valid sequence,
+// and every control character, as U+FFFD.
+std::string decodable(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        bool ok = len > 0 && i + len <= bytes.size() && !(b < 0x20 || b == 0x7F) && !(len == 2 && b < 0xC2);
+        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+        if (ok && len == 3) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i + 1]);
+            ok = !(b == 0xE0 && c < 0xA0) && !(b == 0xED && c >= 0xA0);
+        }
+        if (ok && len == 4) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i + 1]);
+            ok = b <= 0xF4 && !(b == 0xF0 && c < 0x90) && !(b == 0xF4 && c >= 0x90);
+        }
+        if (ok) {
+            out.append(bytes, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+// What lies under a record's file name in syo6a, as the class table lists it.
+struct Listed {
+    std::string number; // decoded for showing
+    bool usable = true; // a valid number of a file (not a folder)
+};
+
+std::vector<Listed> listRecords(const Workdir& wd) {
+    std::vector<Listed> listed;
+    std::error_code ec;
+    fs::directory_iterator it(wd.syo6a(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.empty() || file.front() == '.') continue; // temporary and hidden files
+        if (file.size() <= kSuffix.size() || !std::string_view(file).ends_with(kSuffix)) continue;
+        const std::string raw = file.substr(0, file.size() - kSuffix.size());
+        Listed l;
+        l.number = decodable(raw);
+        std::error_code tec;
+        const bool folder = it->symlink_status(tec).type() == fs::file_type::directory;
+        l.usable = !folder && l.number == raw && isValidRecordNumber(raw);
+        listed.push_back(std::move(l));
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return numberLess(a.number, b.number); });
+    return listed;
+}
+
+std::optional<std::string> fileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A text that a spreadsheet program would read as a number, a date or a
+// time: digits with the signs, separators and letters of such values.
+bool spreadsheetWouldConvert(const std::string& s) {
+    if (s.empty()) return false;
+    bool digit = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (!(std::string_view(" .,/:-+eE%").find(c) != std::string_view::npos)) return false;
+    }
+    if (!digit) return false;
+    // whole numbers without a leading zero read back as they are written
+    const bool canonical = allDigits(s) && (s.size() == 1 || s.front() != '0') && s.size() <= 15;
+    return !canonical;
 }
 
 void appendField(std::string& out, const std::string& field) {
@@ -58,12 +140,88 @@ void appendCount(std::vector<std::string>& fields, const ClassCount& c) {
 }
 
 void appendHeads(std::vector<std::string>& fields, const std::string& what) {
+    fields.reserve(fields.size() + 3);
     fields.push_back(what + " 問題数");
     fields.push_back(what + " 正解数");
     fields.push_back(what + " 正答率");
 }
 
 } // namespace
+
+std::string neutralCell(const std::string& field) {
+    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos) return "'" + field;
+    return field;
+}
+
+std::string neutralNumber(const std::string& number) {
+    return spreadsheetWouldConvert(number) ? "'" + number : neutralCell(number);
+}
+
+bool countsArePossible(const std::string& bytes) {
+    // the values in the record reader's order: after the name's line, items
+    // separated by ',' or a line end (CR LF, CR or LF)
+    size_t pos = bytes.find_first_of("\r\n");
+    if (pos == std::string::npos) return true;
+    auto skipLineEnd = [&] {
+        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    };
+    skipLineEnd();
+    auto next = [&](long& v) {
+        if (pos >= bytes.size()) return false;
+        size_t end = bytes.find_first_of(",\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view item(bytes.data() + pos, end - pos);
+        pos = end;
+        if (pos < bytes.size()) {
+            if (bytes[pos] == ',') ++pos;
+            else skipLineEnd();
+        }
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        const bool negative = !item.empty() && item.front() == '-';
+        if (negative || (!item.empty() && item.front() == '+')) item.remove_prefix(1);
+        if (item.empty() || item.size() > 9 || !allDigits(std::string(item))) return false;
+        v = std::stol(std::string(item));
+        if (negative) v = -v;
+        return true;
+    };
+    auto pairs = [&](int first, int last) {
+        for (int k = first; k <= last; ++k)
+            for (int i = 1; i <= kUnits[size_t(k)].storedSlots; ++i) {
+                long attempts = 0, corrects = 0;
+                if (!next(attempts)) return true; // the reader tells a short record
+                if (!next(corrects)) return attempts >= 0;
+                if (attempts < 0 || corrects < 0 || corrects > attempts) return false;
+            }
+        return true;
+    };
+    if (!pairs(0, kPairsBeforeSettings - 1)) return false;
+    long setting = 0;
+    if (!next(setting) || !next(setting)) return true;
+    return pairs(kPairsBeforeSettings, kUnitCount - 1);
+}
+
+bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec) return true; // cannot tell: not there either
+    for (const fs::path& folder : {wd.syo6a(), wd.pas6a(), wd.se6a()}) {
+        std::error_code fec;
+        const fs::path f = fs::weakly_canonical(fs::absolute(folder, fec), fec);
+        if (fec) continue;
+        // a share may not tell "SYO6A" from "syo6a": neither do we
+        const auto sameName = [](const fs::path& a, const fs::path& b) {
+            const std::string x = a.string(), y = b.string();
+            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
+                       return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
+                   });
+        };
+        const auto [fi, ti] = std::mismatch(f.begin(), f.end(), target.begin(), target.end(), sameName);
+        if (fi == f.end()) return true;
+    }
+    return false;
+}
 
 int sharePercent(const ClassCount& c) {
     if (c.attempts <= 0) return -1;
@@ -105,14 +263,22 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units) {
     std::vector<int> statIndex;
     for (const ClassUnit& u : t.units) statIndex.push_back(unitIndexOfForm(u.form));
 
-    const std::vector<std::string> numbers = listRecordNumbers(wd);
-    t.rows.reserve(numbers.size());
+    const std::vector<Listed> listed = listRecords(wd);
+    t.rows.reserve(listed.size());
     AppState st;
-    for (const std::string& number : numbers) {
+    for (const Listed& l : listed) {
+        const std::string& number = l.number;
         ClassRow row;
         row.number = number;
         for (auto& s : st.Stats) s.clear();
-        if (readRecord(wd, number, st) != RecordReading::Whole) {
+        bool whole = l.usable && readRecord(wd, number, st) == RecordReading::Whole;
+        if (whole) {
+            // counts that cannot be true are damage too (the reader takes a
+            // negative count for 0)
+            const std::optional<std::string> bytes = fileBytes(recordPath(wd, number));
+            whole = bytes && countsArePossible(*bytes);
+        }
+        if (!whole) {
             row.readable = false;
             t.rows.push_back(std::move(row));
             continue;
@@ -138,18 +304,24 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units) {
     return t;
 }
 
-std::string classCsv(const ClassTable& table) {
+std::string classCsv(const ClassTable& table, bool withBuiltIn) {
     std::string out = "\xEF\xBB\xBF";
     std::vector<std::string> fields{"番号", "名前"};
-    for (const ClassUnit& u : table.units)
+    for (const ClassUnit& u : table.units) {
         for (const ClassMode& m : u.modes) appendHeads(fields, u.title + "：" + m.caption);
+        appendHeads(fields, u.title);
+    }
     appendHeads(fields, "合計");
+    for (std::string& f : fields) f = neutralCell(f);
     appendRow(out, fields);
     for (const ClassRow& r : table.rows) {
-        fields.assign({r.number, r.readable ? r.name : std::string(kUnreadable)});
+        if (!withBuiltIn && r.number == kBuiltInRecord) continue;
+        fields.assign({neutralNumber(r.number), neutralCell(r.readable ? r.name : std::string(kUnreadable))});
         if (r.readable) {
-            for (const auto& unit : r.modes)
-                for (const ClassCount& c : unit) appendCount(fields, c);
+            for (size_t u = 0; u < r.modes.size(); ++u) {
+                for (const ClassCount& c : r.modes[u]) appendCount(fields, c);
+                appendCount(fields, r.units[u]);
+            }
             appendCount(fields, r.total);
         }
         appendRow(out, fields);

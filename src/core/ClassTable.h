@@ -9,8 +9,17 @@
 //
 // Reading is read-only: no record is written, no lock is taken, the
 // program's temporary files (".kap-<process>-<n>.tmp") and every other
-// hidden file are passed over, and a record that cannot be read whole is a
-// row of its own (number only, readable = false) instead of an error.
+// hidden file are passed over, and a damaged record is a row of its own
+// (number only, readable = false) instead of an error.
+//
+// What counts as damage here: a record that cannot be read whole (empty,
+// cut, text where a count belongs, a value outside 16 bits, a link or
+// another special file); counts that cannot be true (a negative count, or
+// more questions right at the first try than questions answered, in any
+// mode the record keeps); a folder lying under a record's file name; and a
+// file name ending in "6a.txt" whose number the program cannot decode (not
+// UTF-8, or not a number a record could have). The pupil's own program
+// still reads a negative count as 0; only this view calls it damage.
 namespace kap {
 
 // What the table shows of one unit: its screen number, its title and the
@@ -41,7 +50,7 @@ struct ClassCount {
 int sharePercent(const ClassCount& c);
 
 struct ClassRow {
-    std::string number;  // as in the file name
+    std::string number;  // as in the file name (UTF-8; bytes that do not decode as U+FFFD)
     std::string name;    // UTF-8; empty when not readable
     bool readable = true;
     std::vector<std::vector<ClassCount>> modes; // [unit][mode], as the catalogue
@@ -65,16 +74,41 @@ bool numberLess(const std::string& a, const std::string& b);
 // number that are not folders and not hidden, in number order.
 std::vector<std::string> listRecordNumbers(const Workdir& wd);
 
+// True when the record's counts could have been counted by the program: no
+// negative count and no mode with more first-try rights than questions.
+// bytes: the record file as read whole.
+bool countsArePossible(const std::string& recordBytes);
+
+// The built-in record every working folder has (its name is "*").
+constexpr const char* kBuiltInRecord = "123";
+
+// A cell as a spreadsheet program will not compute or convert it: a text
+// starting with '=', '+', '-', '@', a tab or a carriage return (a formula
+// to a spreadsheet) gets an apostrophe in front ("'=1+1"), and so does a
+// record number a spreadsheet would read as a number, a date or a time
+// rather than as the text it is ("'05", "'1-2"; "12" stays as it is).
+std::string neutralCell(const std::string& field);
+std::string neutralNumber(const std::string& number);
+
+// True when a file at that path would lie in one of the working folder's own
+// subfolders (syo6a, pas6a, se6a) or be one of them, links and ".." followed:
+// a report or a saved table never goes there, where it could replace a
+// record, a picture or a text.
+bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file);
+
 // Reads every record listed by listRecordNumbers into a table with the
 // given units.
 ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units);
 
 // The table as CSV for spreadsheet programs: UTF-8 with a byte-order mark,
 // CR LF after every line, fields quoted when they hold a comma, a quote or a
-// line break. Header: "番号", "名前", then for every unit and mode
-// "<title>：<caption> 問題数", "… 正解数", "… 正答率" and the same three for
-// "合計". One row a record; a share is whole percent, empty when no question
-// was answered; an unreadable record has its number and "読めません" only.
-std::string classCsv(const ClassTable& table);
+// line break, every text made safe by neutralCell / neutralNumber. Header:
+// "番号", "名前", then for every unit each mode's "<title>：<caption> 問題数",
+// "… 正解数", "… 正答率" followed by the unit's own three ("<title> 問題数",
+// …, as the class screen's unit column), and the same three for "合計". One
+// row a record; a share is whole percent, empty when no question was
+// answered; an unreadable record has its number and "読めません" only.
+// withBuiltIn false leaves the built-in record 123 out.
+std::string classCsv(const ClassTable& table, bool withBuiltIn = true);
 
 } // namespace kap

@@ -127,7 +127,7 @@ TEST_F(ClassTableTest, ReadsCountsAndMarksDamagedRecords) {
     writeClass();
     fs::create_symlink(rec("1"), rec("5"));
     const ClassTable t = kap::readClassTable(wd_, smallCatalogue());
-    ASSERT_EQ(t.rows.size(), 7u);
+    ASSERT_EQ(t.rows.size(), 8u);
     const auto& r1 = t.rows[0];
     EXPECT_EQ(r1.number, "1");
     EXPECT_EQ(r1.name, "あおい");
@@ -141,15 +141,65 @@ TEST_F(ClassTableTest, ReadsCountsAndMarksDamagedRecords) {
     EXPECT_EQ(r1.total.attempts, 17);
     EXPECT_EQ(r1.total.corrects, 11);
 
-    // a link, a cut file and an empty file cannot be read whole
-    for (size_t i : {2u, 3u, 4u}) {
+    // a link, a cut file, an empty file and a folder under a record's name
+    // cannot be read whole
+    for (size_t i : {2u, 3u, 4u, 7u}) {
         EXPECT_FALSE(t.rows[i].readable) << t.rows[i].number;
         EXPECT_TRUE(t.rows[i].name.empty());
     }
+    EXPECT_EQ(t.rows[7].number, "44");
     // a record from before the last two units reads whole
     EXPECT_TRUE(t.rows[5].readable);
     EXPECT_EQ(t.rows[5].units[1].attempts, 8);
     EXPECT_EQ(t.rows[6].name, "けん,じ");
+}
+
+// Counts the program could never have counted are damage, as a cut file is:
+// the view shows 読めません instead of "1000%" or a real-looking "0%".
+TEST_F(ClassTableTest, ImpossibleCountsAreDamage) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool readable;
+    } cases[] = {
+        {"more first-try rights than questions", recordBytes("a", {{{1, 1}, {3, 30}}}), false},
+        {"rights without questions", recordBytes("b", {{{16, 3}, {0, 1}}}), false},
+        {"a negative count of questions", recordBytes("c", {{{1, 2}, {-4, 0}}}), false},
+        {"a negative count of rights", recordBytes("d", {{{10, 2}, {5, -1}}}), false},
+        {"in a mode the view does not show", recordBytes("e", {{{2, 4}, {1, 2}}}), false},
+        {"in the last unit, after the settings", recordBytes("f", {{{16, 1}, {2, 3}}}), false},
+        {"as many rights as questions", recordBytes("g", {{{1, 1}, {30, 30}}, {{16, 3}, {32767, 32767}}}), true},
+        {"an old record (no last units)", recordBytes("h", {{{1, 1}, {3, 2}}}, true), true},
+        {"commas between the values", "i\r\n" + std::string(" 3 , 2 ,") + recordBytes("", {}).substr(12), true},
+    };
+    for (const auto& c : cases) {
+        writeBytes(rec("1"), c.bytes);
+        const ClassTable t = kap::readClassTable(wd_, smallCatalogue());
+        ASSERT_EQ(t.rows.size(), 1u) << c.what;
+        EXPECT_EQ(t.rows[0].readable, c.readable) << c.what;
+        EXPECT_EQ(kap::countsArePossible(c.bytes), c.readable) << c.what;
+        if (!c.readable) {
+            const std::string csv = kap::classCsv(t);
+            EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "1,読めません\r\n") << c.what;
+        }
+    }
+}
+
+// A name under syo6a that ends like a record but whose number cannot be
+// decoded is a row of its own, not left out.
+TEST_F(ClassTableTest, UndecodableNamesAreRowsOfTheirOwn) {
+    writeBytes(rec("1"), recordBytes("a", {}));
+    writeBytes(root_ / "syo6a" / "\x82\xa0\xff" "6a.txt", recordBytes("cp932 name", {}));
+    writeBytes(root_ / "syo6a" / "a\x01" "b6a.txt", recordBytes("control", {}));
+    fs::create_directories(root_ / "syo6a" / "\xfe" "6a.txt");
+    const ClassTable t = kap::readClassTable(wd_, smallCatalogue());
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const auto& r : t.rows) rows.emplace_back(r.number, r.readable);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, bool>>{
+                        {"1", true}, {"a\uFFFDb", false}, {"\uFFFD", false}, {"\uFFFD\uFFFD\uFFFD", false}}));
+    const std::string csv = kap::classCsv(t);
+    EXPECT_NE(csv.find("\r\na\uFFFDb,読めません\r\n"), std::string::npos);
+    EXPECT_EQ(csv.find('\xff'), std::string::npos);
 }
 
 TEST_F(ClassTableTest, ReadingChangesNothingInTheFolder) {
@@ -173,14 +223,16 @@ TEST_F(ClassTableTest, CsvBytes) {
     const std::string expected =
         "\xEF\xBB\xBF"
         "番号,名前,体積：単位 問題数,体積：単位 正解数,体積：単位 正答率,"
-        "体積：応用１ 問題数,体積：応用１ 正解数,体積：応用１ 正答率,"
-        "速さ：時間 問題数,速さ：時間 正解数,速さ：時間 正答率,合計 問題数,合計 正解数,合計 正答率\r\n"
-        "1,あおい,10,7,70,4,1,25,3,3,100,17,11,65\r\n"
-        "2,taro,0,0,,0,0,,0,0,,0,0,\r\n"
+        "体積：応用１ 問題数,体積：応用１ 正解数,体積：応用１ 正答率,体積 問題数,体積 正解数,体積 正答率,"
+        "速さ：時間 問題数,速さ：時間 正解数,速さ：時間 正答率,速さ 問題数,速さ 正解数,速さ 正答率,"
+        "合計 問題数,合計 正解数,合計 正答率\r\n"
+        "1,あおい,10,7,70,4,1,25,14,8,57,3,3,100,3,3,100,17,11,65\r\n"
+        "2,taro,0,0,,0,0,,0,0,,0,0,,0,0,,0,0,\r\n"
         "7,読めません\r\n"
         "8,読めません\r\n"
-        "9,old,0,0,,0,0,,8,6,75,8,6,75\r\n"
-        "10,\"けん,じ\",2,1,50,0,0,,0,0,,2,1,50\r\n";
+        "9,old,0,0,,0,0,,0,0,,8,6,75,8,6,75,8,6,75\r\n"
+        "10,\"けん,じ\",2,1,50,0,0,,2,1,50,0,0,,0,0,,2,1,50\r\n"
+        "44,読めません\r\n";
     EXPECT_EQ(csv, expected);
 }
 
@@ -192,6 +244,47 @@ TEST(ClassCsv, QuotesQuotesAndLineBreaks) {
     r.total = {0, 0};
     t.rows.push_back(r);
     EXPECT_EQ(kap::classCsv(t), "\xEF\xBB\xBF番号,名前,合計 問題数,合計 正解数,合計 正答率\r\nx,\"a\"\"b\",0,0,\r\n");
+}
+
+// What a spreadsheet program would compute or convert is written so that it
+// shows the text as it is: an apostrophe in front, then the usual quoting.
+TEST(ClassCsv, FormulaLookingCellsAndNumbersStayText) {
+    const struct {
+        std::string number, name, row;
+    } cases[] = {
+        {"1", "=1+1", "1,'=1+1"},
+        {"2", "=HYPERLINK(\"http://x\",\"y\")", "2,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"3", "+81", "3,'+81"},
+        {"4", "-2", "4,'-2"},
+        {"5", "@SUM(A1)", "5,'@SUM(A1)"},
+        {"6", "\tx", "6,'\tx"},
+        {"7", "\rx", "7,\"'\rx\""},
+        {"8", "a=1", "8,a=1"},
+        {"9", "ｶﾅ,\"名\"", "9,\"ｶﾅ,\"\"名\"\"\""},
+        {"=1+1", "x", "'=1+1,x"},
+        {"05", "x", "'05,x"},
+        {"007", "x", "'007,x"},
+        {"1-2", "x", "'1-2,x"},
+        {"3/4", "x", "'3/4,x"},
+        {"1e5", "x", "'1e5,x"},
+        {"12:30", "x", "'12:30,x"},
+        {"1.50", "x", "'1.50,x"},
+        {"12", "x", "12,x"},
+        {"0", "x", "0,x"},
+        {"1234567890123456", "x", "'1234567890123456,x"},
+        {"a05", "x", "a05,x"},
+        {"５", "x", "５,x"},
+    };
+    for (const auto& c : cases) {
+        ClassTable t;
+        kap::ClassRow r;
+        r.number = c.number;
+        r.name = c.name;
+        t.rows.push_back(r);
+        const std::string csv = kap::classCsv(t);
+        const std::string row = csv.substr(csv.find("\r\n") + 2);
+        EXPECT_EQ(row, c.row + ",0,0,\r\n") << c.number << " " << c.name;
+    }
 }
 
 } // namespace
