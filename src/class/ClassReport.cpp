@@ -15,6 +15,7 @@
 #include "drill/Layout.h"
 #include "core/AtomicFile.h"
 #include "core/ClassTable.h"
+#include "core/History.h"
 #include "core/TeacherAccess.h"
 #include "core/Workdir.h"
 
@@ -65,8 +66,19 @@ int runClassReport(const Options& o, const std::filesystem::path& workdir, int a
                   << ": syo6a, pas6a and se6a of the working folder hold only the program's own files\n";
         return 1;
     }
-    const ClassTable table = readClassTable(wd, classUnits());
     std::string bytes;
+    if (o.report == Options::Report::History) {
+        std::vector<std::filesystem::path> damaged;
+        bytes = historyReport(wd, o.since, o.until, &damaged);
+        for (const auto& f : damaged)
+            std::cerr << "kaperon6: " << f.string() << " has lines that do not read; they are left out\n";
+        if (!writeOut(o.output, bytes)) {
+            std::cerr << "kaperon6: cannot write " << (o.output.empty() ? "the report" : o.output.string()) << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    const ClassTable table = readClassTable(wd, classUnits());
     if (o.report == Options::Report::Csv) {
         bytes = classCsv(table, false); // the built-in record 123 left out, as on the screen
     } else {

@@ -206,7 +206,7 @@ bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file) 
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
     if (ec) return true; // cannot tell: not there either
-    for (const fs::path& folder : {wd.syo6a(), wd.pas6a(), wd.se6a()}) {
+    for (const fs::path& folder : {wd.syo6a(), wd.pas6a(), wd.se6a(), wd.root / "history"}) {
         std::error_code fec;
         const fs::path f = fs::weakly_canonical(fs::absolute(folder, fec), fec);
         if (fec) continue;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/AtomicFile.h"
+#include "core/ClassTable.h"
 #include "core/RecordFile.h"
 
 namespace kap {
@@ -202,6 +203,37 @@ bool deleteHistory(const Workdir& wd, const std::string& number) {
     std::error_code ec;
     fs::remove(historyPath(wd, number), ec);
     return !fs::exists(fs::symlink_status(historyPath(wd, number), ec));
+}
+
+std::string historyReport(const Workdir& wd, const std::string& since, const std::string& until,
+                          std::vector<fs::path>* damagedFiles) {
+    std::vector<HistoryEntry> all;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(wd.root / "history", ec)) {
+        const fs::path p = e.path();
+        if (p.extension() == ".csv" && !isTemporaryFileName(p.filename().string())) files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        const FileRead f = readConfirmed(p, std::chrono::seconds(3));
+        if (f.kind != FileRead::Bytes) continue;
+        HistoryReading r = parseHistory(f.bytes);
+        if (r.damaged && damagedFiles) damagedFiles->push_back(p);
+        for (HistoryEntry& e : r.entries) {
+            const std::string day = e.time.substr(0, 10);
+            if ((!since.empty() && day < since) || (!until.empty() && day > until)) continue;
+            all.push_back(std::move(e));
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const HistoryEntry& a, const HistoryEntry& b) { return a.time < b.time; });
+    std::string out = historyHeader();
+    for (HistoryEntry e : all) {
+        e.computer = neutralCell(e.computer);
+        e.record = neutralNumber(e.record);
+        out += historyLine(e);
+    }
+    return out;
 }
 
 std::string localTimeNow() {

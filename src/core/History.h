@@ -80,6 +80,14 @@ bool appendHistory(const Workdir& wd, const std::string& number, const std::vect
 // Removes the record's history file (true when it is gone).
 bool deleteHistory(const Workdir& wd, const std::string& number);
 
+// Every record's history in the working folder as one CSV for a school's
+// own analysis (the file's columns; texts a spreadsheet would compute or
+// convert made safe as in the class table's CSV), oldest first, only the
+// days from `since` to `until` (YYYY-MM-DD; empty: no limit). damagedFiles
+// (when given) gets the files with a line that did not read.
+std::string historyReport(const Workdir& wd, const std::string& since, const std::string& until,
+                          std::vector<std::filesystem::path>* damagedFiles = nullptr);
+
 // Now as ISO 8601 local time with its offset ("2026-12-13T10:05:00+09:00").
 std::string localTimeNow();
 

@@ -1,7 +1,9 @@
 #include "core/Options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -263,7 +265,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--report" || a.rfind("--report=", 0) == 0) {
             std::string what;
             if (a == "--report") {
-                if (i + 1 >= args.size()) return fail("--report needs csv or pdf");
+                if (i + 1 >= args.size()) return fail("--report needs csv, pdf or history");
                 what = args[++i];
             } else {
                 what = a.substr(9);
@@ -272,8 +274,16 @@ Options parseOptions(const std::vector<std::string>& args) {
                 o.report = Options::Report::Csv;
             else if (what == "pdf")
                 o.report = Options::Report::Pdf;
+            else if (what == "history")
+                o.report = Options::Report::History;
             else
-                return fail("--report needs csv or pdf");
+                return fail("--report needs csv, pdf or history");
+        } else if (a == "--since" || a == "--until" || a.rfind("--since=", 0) == 0 || a.rfind("--until=", 0) == 0) {
+            const bool since = a.rfind("--since", 0) == 0;
+            const std::string day = a.size() > 7 ? a.substr(8) : (i + 1 < args.size() ? args[++i] : "");
+            const std::optional<std::string> d = dayOf(day);
+            if (!d) return fail(std::string(since ? "--since" : "--until") + " needs a day: YYYY-MM-DD, today, week or month");
+            (since ? o.since : o.until) = *d;
         } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
             const std::string file = a == "--output" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(9);
             if (file.empty()) return fail("--output needs a file");
@@ -295,8 +305,33 @@ Options parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.output.empty() && o.report == Options::Report::None) return fail("--output needs --report");
+    if ((!o.since.empty() || !o.until.empty()) && o.report != Options::Report::History)
+        return fail("--since and --until go with --report history");
     if (o.action == Options::Action::Run && o.report != Options::Report::None) o.action = Options::Action::Report;
     return o;
+}
+
+std::optional<std::string> dayOf(const std::string& text) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    if (text == "today" || text == "week" || text == "month") {
+        if (text == "week") { // the week's Monday
+            t.tm_mday -= (t.tm_wday + 6) % 7;
+        } else if (text == "month") {
+            t.tm_mday = 1;
+        }
+        t.tm_hour = 12;
+        std::mktime(&t);
+        char buf[16];
+        std::strftime(buf, sizeof buf, "%Y-%m-%d", &t);
+        return std::string(buf);
+    }
+    int y = 0, m = 0, d = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || text[4] != '-' ||
+        text[7] != '-' || m < 1 || m > 12 || d < 1 || d > 31 || y < 1900)
+        return std::nullopt;
+    return text;
 }
 
 std::string synopsisText() {
@@ -318,6 +353,11 @@ std::string usageText() {
         "  --report csv|pdf      作業フォルダーの成績データすべてを、クラスの成績の\n"
         "                        表として CSV か PDF で書き出します（ウィンドウは\n"
         "                        開かず、作業フォルダーの中は変えません）\n"
+        "  --report history      学習の記録（いつ、どのパソコンで、どの単元を何問、\n"
+        "                        何秒）を CSV で書き出します\n"
+        "  --since 日 / --until 日\n"
+        "                        --report history をその日から／その日までに限ります\n"
+        "                        （YYYY-MM-DD、today、week、month）\n"
         "  --output ファイル     --report の書き出し先（ないときは標準出力）\n"
         "  -h, --help            この説明を表示して終わります\n"
         "  -V, --version         バージョンを表示して終わります\n"
@@ -337,6 +377,12 @@ std::string usageText() {
         "                  write the class table (every record in the working\n"
         "                  folder) as CSV or PDF without opening a window;\n"
         "                  nothing in the folder is changed\n"
+        "  --report history\n"
+        "                  write the learning history (when, on which computer,\n"
+        "                  which unit and mode, questions, seconds) as CSV\n"
+        "  --since DAY, --until DAY\n"
+        "                  only the history from or up to that day\n"
+        "                  (YYYY-MM-DD, today, week, month)\n"
         "  --output FILE   write the report to FILE (default: standard output)\n"
         "  -h, --help      print this text and exit\n"
         "  -V, --version   print the version and exit\n"

@@ -9,12 +9,13 @@ namespace kap {
 // What the command line asks for.
 struct Options {
     enum class Action { Run, Help, Version, Report, Error };
-    enum class Report { None, Csv, Pdf };
+    enum class Report { None, Csv, Pdf, History };
     Action action = Action::Run;
     std::filesystem::path workdir;  // empty: the per-user default
     bool reportFirstFrame = false;  // --first-frame, for the start-up benchmark
     Report report = Report::None;   // --report csv|pdf: the class table, no window
     std::filesystem::path output;   // --output FILE (empty: standard output)
+    std::string since, until;       // --since / --until: YYYY-MM-DD (history only)
     std::string error;              // what was wrong, when action is Error
 };
 
@@ -75,6 +76,11 @@ std::string usageText();
 // The lines "使い方: kaperon6 ..." and "usage: kaperon6 ...", printed after
 // what was wrong with the command line.
 std::string synopsisText();
+// A day for --since / --until: "YYYY-MM-DD" as it stands, or "today",
+// "week" (this week's Monday), "month" (the month's first day) in local
+// time; nullopt for anything else.
+std::optional<std::string> dayOf(const std::string& text);
+
 // "kaperon6 <version>".
 std::string versionText();
 

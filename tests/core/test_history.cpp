@@ -158,3 +158,30 @@ TEST_F(HistoryTest, ProgramsSavingAtOnceEachAddTheirEntries) {
     EXPECT_EQ(questions, kPrograms * kSaves);
     EXPECT_EQ(seconds, kPrograms * kSaves * 10);
 }
+
+// The school's own analysis: every record's history in one CSV, oldest
+// first, limited to days; texts a spreadsheet would compute made safe;
+// a damaged file named.
+TEST_F(HistoryTest, TheReportGathersEveryRecordsHistoryByDay) {
+    HistoryEntry a = entry("a", 12, 1, 3, 3, 100, "PC-07", "12");
+    a.time = "2026-12-14T09:00:00+09:00";
+    HistoryEntry b = entry("b", 9, 2, 2, 1, 50, "=cmd", "=1+1");
+    b.time = "2026-12-12T15:00:00+09:00";
+    HistoryEntry c = entry("c", 3, 1, 1, 1, 20, "PC-08", "05");
+    c.time = "2026-12-13T11:00:00+09:00";
+    ASSERT_TRUE(kap::appendHistory(wd, "12", {a}));
+    ASSERT_TRUE(kap::appendHistory(wd, "=1+1", {b}));
+    ASSERT_TRUE(kap::appendHistory(wd, "05", {c}));
+    HistoryEntry shownB = b, shownC = c;
+    shownB.computer = "'=cmd";
+    shownB.record = "'=1+1";
+    shownC.record = "'05";
+    EXPECT_EQ(kap::historyReport(wd, "", ""),
+              kap::historyHeader() + kap::historyLine(shownB) + kap::historyLine(shownC) + kap::historyLine(a));
+    EXPECT_EQ(kap::historyReport(wd, "2026-12-13", "2026-12-13"), kap::historyHeader() + kap::historyLine(shownC));
+    EXPECT_EQ(kap::historyReport(wd, "2026-12-14", ""), kap::historyHeader() + kap::historyLine(a));
+    { std::ofstream(kap::historyPath(wd, "05"), std::ios::app) << "garbage\r\n"; }
+    std::vector<fs::path> damaged;
+    kap::historyReport(wd, "", "", &damaged);
+    EXPECT_EQ(damaged, std::vector<fs::path>{kap::historyPath(wd, "05")});
+}

@@ -95,8 +95,8 @@ TEST(Options, ReportAsksForCsvOrPdfAndAnOptionalOutput) {
         {{"--report=pdf", "--output", "/tmp/k.pdf"}, Action::Report, Report::Pdf, "/tmp/k.pdf", ""},
         {{"--output=/tmp/k.csv", "--report", "csv", "--workdir", "/w"}, Action::Report, Report::Csv, "/tmp/k.csv", ""},
         {{"--report", "csv", "--help"}, Action::Help, Report::Csv, "", ""},
-        {{"--report", "xls"}, Action::Error, Report::None, "", "--report needs csv or pdf"},
-        {{"--report"}, Action::Error, Report::None, "", "--report needs csv or pdf"},
+        {{"--report", "xls"}, Action::Error, Report::None, "", "--report needs csv, pdf or history"},
+        {{"--report"}, Action::Error, Report::None, "", "--report needs csv, pdf or history"},
         {{"--report", "csv", "--output"}, Action::Error, Report::Csv, "", "--output needs a file"},
         {{"--output", "/tmp/k.csv"}, Action::Error, Report::None, "/tmp/k.csv", "--output needs --report"},
     };
@@ -170,6 +170,28 @@ TEST(Options, UsageLeadsInJapaneseThenEnglishThenQtsOptions) {
                               "       kaperon6 --report csv|pdf [--workdir DIR] [--output FILE]\n"
                               "       kaperon6 --help | --version\n");
     EXPECT_EQ(versionText(), "kaperon6 " KAPERON_TEST_VERSION "\n");
+}
+
+// The history report's days: given, or today, this week, this month.
+TEST(Options, TheHistoryReportTakesItsDays) {
+    const Options o = parseOptions({"--report", "history", "--since", "2026-04-01", "--until=2026-07-31"});
+    EXPECT_EQ(o.action, Options::Action::Report);
+    EXPECT_EQ(o.report, Options::Report::History);
+    EXPECT_EQ(o.since, "2026-04-01");
+    EXPECT_EQ(o.until, "2026-07-31");
+    const std::string today = *kap::dayOf("today");
+    EXPECT_EQ(today.size(), 10u);
+    EXPECT_LE(*kap::dayOf("month"), *kap::dayOf("week") > *kap::dayOf("month") ? *kap::dayOf("week") : today);
+    EXPECT_EQ(kap::dayOf("month")->substr(8), "01");
+    EXPECT_LE(*kap::dayOf("week"), today);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--report", "history", "--since", "2026-13-01"},
+          std::vector<std::string>{"--report", "history", "--until", "yesterday"},
+          std::vector<std::string>{"--report", "csv", "--since", "today"},
+          std::vector<std::string>{"--report", "json"}}) {
+        SCOPED_TRACE(bad[3 % bad.size()]);
+        EXPECT_EQ(parseOptions(bad).action, Options::Action::Error);
+    }
 }
 
 TEST(Options, ConfigurationTextNamesTheWorkdir) {
