@@ -360,7 +360,9 @@ void DrillScreen::markRight() {
 void DrillScreen::noteActivity() {
     if (!timing_) return;
     timedMs_ += std::min<qint64>(activity_.restart(), qint64(kHistoryPauseSeconds) * 1000);
-    std::vector<int32_t>& seconds = host_.state().secondsOfForm(def_.form);
+    const int unit = unitIndexOfForm(def_.form);
+    if (unit < 0) return; // a screen that is no unit of the catalogue keeps no time
+    std::vector<int32_t>& seconds = host_.state().Seconds[size_t(unit)];
     if (timingSlot_ > 0 && timingSlot_ < int(seconds.size()) && timedMs_ >= 1000) {
         seconds[size_t(timingSlot_)] += int32_t(timedMs_ / 1000);
         timedMs_ %= 1000;
