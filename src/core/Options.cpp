@@ -1,5 +1,7 @@
 #include "core/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -208,6 +210,73 @@ std::optional<std::string> readConfigFile(const std::filesystem::path& f, std::s
 
 } // namespace
 
+namespace {
+
+std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) std::getline(in, text, '\0');
+    return text;
+}
+
+// The fields of a fstab or mounts line (octal escapes such as \040 read).
+std::vector<std::string> mountFields(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string f;
+    while (in >> f) {
+        std::string d;
+        for (size_t i = 0; i < f.size(); ++i) {
+            if (f[i] == '\\' && i + 3 < f.size() && std::isdigit(static_cast<unsigned char>(f[i + 1]))) {
+                d += char(std::stoi(f.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else {
+                d += f[i];
+            }
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+bool isNetworkFileSystem(const std::string& type) {
+    return type == "cifs" || type == "smb3" || type == "smbfs" || type == "nfs" || type == "nfs4" || type == "ceph" ||
+           type == "glusterfs" || type == "sshfs" || type.rfind("fuse", 0) == 0 || type == "davfs";
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> unmountedShare(const std::filesystem::path& dir, const std::string& fstab,
+                                                    const std::string& mounts) {
+    // paths as plain text without a trailing slash ("/" stays "/")
+    const auto plain = [](const std::string& p) {
+        std::string n = std::filesystem::path(p).lexically_normal().string();
+        while (n.size() > 1 && n.back() == '/') n.pop_back();
+        return n;
+    };
+    const std::string target = plain(dir.string());
+    std::string best, bestType;
+    std::istringstream lines(fstab);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> f = mountFields(line);
+        if (f.size() < 3 || f[0].empty() || f[0][0] == '#') continue;
+        const std::string at = plain(f[1]);
+        const bool above = at == "/" || target == at || target.rfind(at + "/", 0) == 0;
+        if (above && at.size() > best.size()) {
+            best = at;
+            bestType = f[2];
+        }
+    }
+    if (best.empty() || !isNetworkFileSystem(bestType)) return std::nullopt;
+    std::istringstream mounted(mounts);
+    while (std::getline(mounted, line)) {
+        const std::vector<std::string> f = mountFields(line);
+        if (f.size() >= 2 && plain(f[1]) == best) return std::nullopt;
+    }
+    return std::filesystem::path(best);
+}
+
 WorkdirChoice chooseWorkdir(const Options& o) {
     WorkdirChoice c;
     if (!o.workdir.empty()) {
@@ -233,10 +302,18 @@ WorkdirChoice chooseWorkdir(const Options& o) {
         c.dir = *r.workdir;
         c.configFile = f;
         std::error_code ec;
-        if (!std::filesystem::is_directory(c.dir, ec))
+        if (!std::filesystem::is_directory(c.dir, ec)) {
             c.problem = "設定ファイル " + f.string() + " で指定されたフォルダー " + c.dir.string() +
                         " がありません。\nファイルサーバーの共有フォルダーがつながっている（マウントされている）か、"
                         "フォルダーの名前が正しいかを確かめてください。";
+        } else if (const auto share = unmountedShare(c.dir, fileText("/etc/fstab"), fileText("/proc/self/mounts"))) {
+            // the empty folder under a share's mount point: records made
+            // there would stay on this computer
+            c.problem = "設定ファイル " + f.string() + " で指定されたフォルダー " + c.dir.string() +
+                        " は、ファイルサーバーの共有フォルダー（" + share->string() +
+                        "）にありますが、いまはつながっていません（マウントされていません）。\n"
+                        "つなぎ直してから、もう一度起動してください。";
+        }
         return c;
     }
     c.dir = defaultWorkdir();

@@ -58,6 +58,13 @@ struct WorkdirChoice {
 };
 WorkdirChoice chooseWorkdir(const Options& o);
 
+// The mount point of a network share in `fstab` (the text of /etc/fstab)
+// that holds `dir` but is not among `mounts` (the text of
+// /proc/self/mounts): the folder is then the empty one under the mount
+// point. nullopt when dir is on no such share, or the share is mounted.
+std::optional<std::filesystem::path> unmountedShare(const std::filesystem::path& dir, const std::string& fstab,
+                                                    const std::string& mounts);
+
 // Where the configuration files are looked for, the first that names a
 // folder winning: the user's own ($XDG_CONFIG_HOME, else ~/.config), then
 // the computer's ($XDG_CONFIG_DIRS in order, else /etc/xdg), each with

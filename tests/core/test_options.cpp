@@ -339,6 +339,38 @@ TEST(Options, ConfigurationFilesThatCannotBeUsedAreTold) {
     fs::remove_all(base);
 }
 
+// A share named in /etc/fstab but not mounted leaves an empty folder at
+// its mount point: a working folder there is told, never filled.
+TEST(Options, AWorkingFolderOnAShareThatIsNotMountedIsFound) {
+    const std::string fstab = "# <file system> <mount point> <type>\n"
+                              "UUID=1234 / ext4 defaults 0 1\n"
+                              "//server/kaperon6 /srv/kaperon6 cifs credentials=/etc/k,_netdev 0 0\n"
+                              "server:/export/class\\0406 /mnt/class\\0406 nfs4 rw 0 0\n"
+                              "/dev/sdb1 /data ext4 defaults 0 2\n";
+    const std::string mounted = "/dev/vda1 / ext4 rw 0 0\n//server/kaperon6 /srv/kaperon6 cifs rw 0 0\n";
+    const std::string notMounted = "/dev/vda1 / ext4 rw 0 0\n";
+    struct Case {
+        const char* dir;
+        const std::string* mounts;
+        const char* share; // "" = none
+    };
+    const Case cases[] = {
+        {"/srv/kaperon6", &notMounted, "/srv/kaperon6"},
+        {"/srv/kaperon6/", &notMounted, "/srv/kaperon6"},
+        {"/srv/kaperon6/6-1", &notMounted, "/srv/kaperon6"},
+        {"/srv/kaperon6", &mounted, ""},
+        {"/srv/kaperon6x", &notMounted, ""},
+        {"/mnt/class 6/k6", &notMounted, "/mnt/class 6"},
+        {"/data/k6", &notMounted, ""}, // a local disk: its own folder is fine
+        {"/home/k6", &notMounted, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const auto share = kap::unmountedShare(c.dir, fstab, *c.mounts);
+        EXPECT_EQ(share ? share->string() : "", c.share);
+    }
+}
+
 TEST(Options, TheInstalledExampleIsAllComments) {
     std::ifstream in(KAP_SOURCE_DIR "/data/config/kaperon6.conf", std::ios::binary);
     ASSERT_TRUE(in);
