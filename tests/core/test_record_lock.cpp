@@ -180,7 +180,7 @@ TEST_F(LockTest, AFolderRefusingLocksGivesUnavailableAndLeavesNoFile) {
 // is a crashed program's and is taken over; a lock held for longer than
 // that time stays live because it is refreshed.
 TEST_F(LockTest, AnotherComputersLockHoldsWhileRefreshedAndIsTakenOverWhenSilent) {
-    kap::test_hooks::setRecordLockTimesForTests(std::chrono::milliseconds(100), std::chrono::seconds(2));
+    kap::test_hooks::setRecordLockTimesForTests(std::chrono::milliseconds(100), std::chrono::seconds(3));
     const auto plant = [&](const std::string& number, int ageSeconds) {
         const fs::path dir = kap::recordLockPath(wd, number);
         fs::create_directory(dir);
@@ -197,13 +197,13 @@ TEST_F(LockTest, AnotherComputersLockHoldsWhileRefreshedAndIsTakenOverWhenSilent
     EXPECT_TRUE(RecordLock::heldElsewhere(wd, "50", &holder));
     EXPECT_EQ(holder, "PC-07");
 
-    plant("51", 3); // silent for longer than the stale time
+    plant("51", 5); // silent for longer than the stale time
     EXPECT_FALSE(RecordLock::heldElsewhere(wd, "51"));
     auto taken = RecordLock::take(wd, "51", o);
     EXPECT_EQ(o, RecordLock::Outcome::Taken);
 
     // ours, held past the stale time: refreshed, so still in use
-    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
     EXPECT_TRUE(taken->stillHeld());
     EXPECT_TRUE(RecordLock::heldElsewhere(wd, "51", &holder));
     EXPECT_EQ(holder, kap::thisComputerName());

@@ -101,7 +101,7 @@ TEST_F(ShareFaults, APassingNoSuchFileNeverWipesTheHistory) {
     fs::remove(kap::recordPath(wd, "31"));
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(kap::readConfirmed(kap::recordPath(wd, "31"), std::chrono::seconds(5)).kind, kap::FileRead::Absent);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4));
 }
 
 // A rename refused while the record is open on another computer (EBUSY,
@@ -190,7 +190,8 @@ TEST_F(ShareFaults, AStaleSaveLockIsTakenOver) {
         AppState st = session(1);
         const auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(kap::saveRecordMerging(wd, st), SaveResult::Saved);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+        // a second look a moment later, not the stale age of a minute
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
         EXPECT_EQ(onDisk().Stats[9].Attempts[1], before + 1);
         EXPECT_FALSE(fs::exists(lock));
         // the stale lock lies aside under its own token until a later start

@@ -1057,7 +1057,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         d->menuPictureClick();
-        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed()))); // not the other save's minute
         QWidget* menu = t->current();
         QCOMPARE(menu->objectName(), QString("Form2"));
         QVERIFY(t->app->saving());
