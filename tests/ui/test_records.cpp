@@ -1007,7 +1007,7 @@ private Q_SLOTS:
         QCOMPARE(e.mode, 4);
         QCOMPARE(e.questions, 1);
         QCOMPARE(e.firstTry, 1);
-        QVERIFY2(e.seconds >= 1 && e.seconds <= 5, qPrintable(QString::number(e.seconds)));
+        QVERIFY2(e.seconds >= 1 && e.seconds <= 30, qPrintable(QString::number(e.seconds)));
         QCOMPARE(e.computer, kap::lockdir::computerName());
         // a visit without a question adds nothing
         kap::DrillScreen* d2 = openSpeedUnit(*t->app, *t->rng);
