@@ -1,5 +1,5 @@
 #!/bin/sh
-# samba_share.sh RECORD_SESSION
+# samba_share.sh RECORD_SESSION HUNG_SHARE_TEST
 #
 # Two computers, one school file server: a Samba server runs here (its own
 # configuration and state in a temporary folder, on a free port, a guest
@@ -13,7 +13,7 @@
 #
 # Exits 77 (skipped) when Samba, smbnetfs or FUSE cannot run here.
 set -eu
-session=$1
+session=$1 hung=$2
 . "$(dirname "$0")/samba_setup.sh"
 pa= pb=
 
@@ -82,3 +82,13 @@ said=$(printf 'delete\nquit\n' | "$session" "$share2/kaperon6" 123 12)
 [ "$said" = deleted ] || fail "computer 2 deleting the free record said: $said"
 [ ! -e "$record" ] || fail "the free record was not deleted"
 echo "a record in use on one computer is refused for deleting on the other"
+
+# the server stops answering while a pupil goes back to the menu: the window
+# goes on, and the counts reach the record once the server is back
+server=$(cat "$t/state/smbd.pid")
+servers="$server $(pgrep -P "$server" | tr '\n' ' ')"
+QT_QPA_PLATFORM=offscreen JACK_NO_START_SERVER=1 KAP_SHARE_WORKDIR="$share1/kaperon6" \
+    KAP_SERVER_PIDS="$servers" "$hung" >"$t/hung.out" 2>&1 ||
+    { kill -CONT $servers 2>/dev/null; cat "$t/hung.out"; fail "a hung server froze the window or lost counts"; }
+grep -q '^PASS   : TestHungShare::aHungServerNeverFreezesTheWindow' "$t/hung.out" || { cat "$t/hung.out"; fail "the hung-server test did not run"; }
+echo "a hung server never froze the window"
