@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
 #include "core/AppState.h"
+#include "core/History.h"
 #include "core/RecordFile.h"
 
 namespace kap {
@@ -304,6 +306,104 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units) {
     return t;
 }
 
+int minutesOf(int seconds) { return seconds <= 0 ? 0 : int((long(seconds) + 30) / 60); }
+
+ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, const std::string& since,
+                             const std::string& until) {
+    ClassTable t = readClassTable(wd, std::move(units));
+    t.withHistory = true;
+    t.since = since;
+    t.until = until;
+    const bool period = !since.empty() || !until.empty();
+    // where each history mode lands in the table: form → unit, mode → index
+    std::vector<std::vector<int>> modeIndex(100);
+    std::vector<int> unitOfForm(100, -1);
+    for (size_t u = 0; u < t.units.size(); ++u) {
+        const ClassUnit& cu = t.units[u];
+        if (cu.form < 0 || cu.form >= 100) continue;
+        unitOfForm[size_t(cu.form)] = int(u);
+        modeIndex[size_t(cu.form)].assign(100, -1);
+        for (size_t m = 0; m < cu.modes.size(); ++m)
+            if (cu.modes[m].slot >= 0 && cu.modes[m].slot < 100) modeIndex[size_t(cu.form)][size_t(cu.modes[m].slot)] = int(m);
+    }
+    // the history folder listed once: a record without a history file is not
+    // looked for again and again (as a save's reading does, for a share)
+    std::set<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(wd.root / "history", ec), end; !ec && it != end; it.increment(ec))
+        files.insert(it->path().filename().string());
+    for (ClassRow& row : t.rows) {
+        if (!row.readable) continue;
+        const fs::path file = historyPath(wd, row.number);
+        if (!files.count(file.filename().string())) {
+            if (period) {
+                for (auto& modes : row.modes) std::fill(modes.begin(), modes.end(), ClassCount{});
+                std::fill(row.units.begin(), row.units.end(), ClassCount{});
+                row.total = {};
+            }
+            continue;
+        }
+        const HistoryReading h = readHistory(wd, row.number);
+        if (period) {
+            for (auto& modes : row.modes) std::fill(modes.begin(), modes.end(), ClassCount{});
+            std::fill(row.units.begin(), row.units.end(), ClassCount{});
+            row.total = {};
+        }
+        for (const HistoryEntry& e : h.entries) {
+            const std::string day = e.time.substr(0, 10);
+            if (t.historyStart.empty() || day < t.historyStart) t.historyStart = day;
+            if (day > row.lastDay) row.lastDay = day;
+            if ((!since.empty() && day < since) || (!until.empty() && day > until)) continue;
+            row.seconds += e.seconds; // every unit and mode learned, shown as a column or not
+            const int u = e.form >= 0 && e.form < 100 ? unitOfForm[size_t(e.form)] : -1;
+            if (u < 0 || !period) continue;
+            const int m = e.mode >= 0 && e.mode < 100 ? modeIndex[size_t(e.form)][size_t(e.mode)] : -1;
+            if (m < 0) continue; // a mode the table does not show
+            const ClassCount c{e.questions, e.firstTry};
+            row.modes[size_t(u)][size_t(m)] += c;
+            row.units[size_t(u)] += c;
+            row.total += c;
+        }
+    }
+    return t;
+}
+
+std::vector<ClassStruggle> classStruggles(const ClassTable& table, int most) {
+    std::vector<ClassStruggle> all;
+    for (size_t u = 0; u < table.units.size(); ++u)
+        for (size_t m = 0; m < table.units[u].modes.size(); ++m) {
+            ClassStruggle s;
+            s.unit = int(u);
+            s.mode = int(m);
+            for (const ClassRow& r : table.rows)
+                if (r.readable && r.number != kBuiltInRecord) s.all += r.modes[u][m];
+            if (s.all.attempts > 0) all.push_back(std::move(s));
+        }
+    // the share as a fraction, compared exactly
+    auto lower = [](const ClassCount& a, const ClassCount& b) {
+        return long(a.corrects) * b.attempts < long(b.corrects) * a.attempts;
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const ClassStruggle& a, const ClassStruggle& b) {
+        if (lower(a.all, b.all)) return true;
+        if (lower(b.all, a.all)) return false;
+        return a.all.attempts > b.all.attempts;
+    });
+    if (int(all.size()) > most) all.resize(size_t(std::max(0, most)));
+    for (ClassStruggle& s : all) {
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            const ClassRow& r = table.rows[i];
+            if (!r.readable || r.number == kBuiltInRecord) continue;
+            const ClassCount& c = r.modes[size_t(s.unit)][size_t(s.mode)];
+            if (c.attempts > 0 && lower(c, s.all)) s.pupils.push_back(i);
+        }
+        std::stable_sort(s.pupils.begin(), s.pupils.end(), [&](size_t a, size_t b) {
+            return lower(table.rows[a].modes[size_t(s.unit)][size_t(s.mode)],
+                         table.rows[b].modes[size_t(s.unit)][size_t(s.mode)]);
+        });
+    }
+    return all;
+}
+
 std::string classCsv(const ClassTable& table, bool withBuiltIn) {
     std::string out = "\xEF\xBB\xBF";
     std::vector<std::string> fields{"番号", "名前"};
@@ -312,6 +412,10 @@ std::string classCsv(const ClassTable& table, bool withBuiltIn) {
         appendHeads(fields, u.title);
     }
     appendHeads(fields, "合計");
+    if (table.withHistory) {
+        fields.push_back("学習時間（分）");
+        fields.push_back("最後に学習した日");
+    }
     for (std::string& f : fields) f = neutralCell(f);
     appendRow(out, fields);
     for (const ClassRow& r : table.rows) {
@@ -323,6 +427,10 @@ std::string classCsv(const ClassTable& table, bool withBuiltIn) {
                 appendCount(fields, r.units[u]);
             }
             appendCount(fields, r.total);
+            if (table.withHistory) {
+                fields.push_back(std::to_string(minutesOf(r.seconds)));
+                fields.push_back(r.lastDay); // digits and '-' only: written as a date
+            }
         }
         appendRow(out, fields);
     }
