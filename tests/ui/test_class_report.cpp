@@ -161,10 +161,10 @@ private Q_SLOTS:
         const QStringList lines = text.split("\r\n");
         QCOMPARE(lines.size(), 6); // header, four records, nothing after the last line end
         QVERIFY(lines[0].startsWith("番号,名前,体積：単位 問題数,体積：単位 正解数,体積：単位 正答率,体積：基本 問題数,"));
-        QVERIFY(lines[0].endsWith(",合計 問題数,合計 正解数,合計 正答率"));
+        QVERIFY(lines[0].endsWith(",合計 問題数,合計 正解数,合計 正答率,学習時間（分）,最後に学習した日"));
         const int columns = int(lines[0].count(',')) + 1;
         QVERIFY(lines[1].startsWith("1,あおい,10,7,70,0,0,,4,1,25,"));
-        QVERIFY(lines[1].endsWith(",17,11,65"));
+        QVERIFY(lines[1].endsWith(",17,11,65,0,")); // no history: no minutes, no last day
         QVERIFY(lines[2].startsWith("2,けんじ,0,0,,20,19,95,"));
         QCOMPARE(lines[3], QString("3,読めません"));
         QVERIFY(lines[4].startsWith("10,さくら,0,0,,"));
@@ -292,13 +292,15 @@ private Q_SLOTS:
         QVERIFY(shown.size() > 60);
 
         // every figure of the table, whole, in its row
-        const kap::ClassTable table = kap::readClassTable(wd, kap::classUnits());
+        const kap::ClassTable table = kap::readClassTableFor(wd, kap::classUnits(), "", "");
         const QString tableText = texts[0] + texts[1];
         for (const kap::ClassRow& row : table.rows) {
             QStringList cells{QString::fromStdString(row.number), QString::fromStdString(row.name)};
             for (const kap::ClassCount& c : row.units)
                 if (c.attempts > 0) cells << kap::countText(c);
             cells << kap::countText(row.total);
+            if (row.readable) cells << QString("%1分").arg(kap::minutesOf(row.seconds));
+            if (!row.lastDay.empty()) cells << kap::japaneseDay(row.lastDay);
             QStringList pattern;
             for (const QString& cell : cells) pattern << QRegularExpression::escape(cell);
             const QRegularExpressionMatch printed =
