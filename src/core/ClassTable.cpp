@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -306,6 +307,33 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units) {
     return t;
 }
 
+std::string mondayOf(const std::string& day) {
+    int y = 0, m = 0, d = 0;
+    if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1)
+        return day;
+    // days since 1970-01-01 (a Thursday) of the proleptic Gregorian calendar
+    const int yy = y - (m <= 2);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long days = long(era) * 146097 + doe - 719468;
+    days -= ((days % 7) + 7 + 3) % 7; // back to Monday
+    // and back to a date
+    const long z = days + 719468;
+    const long e2 = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe2 = z - e2 * 146097;
+    const long yoe2 = (doe2 - doe2 / 1460 + doe2 / 36524 - doe2 / 146096) / 365;
+    const long doy2 = doe2 - (365 * yoe2 + yoe2 / 4 - yoe2 / 100);
+    const long mp = (5 * doy2 + 2) / 153;
+    const int dd = int(doy2 - (153 * mp + 2) / 5 + 1);
+    const int mm = int(mp < 10 ? mp + 3 : mp - 9);
+    const int year = int(yoe2 + e2 * 400 + (mm <= 2));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, mm, dd);
+    return buf;
+}
+
 int minutesOf(int seconds) { return seconds <= 0 ? 0 : int((long(seconds) + 30) / 60); }
 
 ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, const std::string& since,
@@ -316,6 +344,7 @@ ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, co
     t.until = until;
     const bool period = !since.empty() || !until.empty();
     // where each history mode lands in the table: form → unit, mode → index
+    // (history-only modes: -2 - k)
     std::vector<std::vector<int>> modeIndex(100);
     std::vector<int> unitOfForm(100, -1);
     for (size_t u = 0; u < t.units.size(); ++u) {
@@ -325,6 +354,14 @@ ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, co
         modeIndex[size_t(cu.form)].assign(100, -1);
         for (size_t m = 0; m < cu.modes.size(); ++m)
             if (cu.modes[m].slot >= 0 && cu.modes[m].slot < 100) modeIndex[size_t(cu.form)][size_t(cu.modes[m].slot)] = int(m);
+        for (size_t k = 0; k < cu.historyModes.size(); ++k)
+            if (cu.historyModes[k].slot >= 0 && cu.historyModes[k].slot < 100)
+                modeIndex[size_t(cu.form)][size_t(cu.historyModes[k].slot)] = -2 - int(k);
+    }
+    for (ClassRow& row : t.rows) {
+        if (!row.readable) continue;
+        row.historyModes.resize(t.units.size());
+        for (size_t u = 0; u < t.units.size(); ++u) row.historyModes[u].assign(t.units[u].historyModes.size(), ClassCount{});
     }
     // the history folder listed once: a record without a history file is not
     // looked for again and again (as a save's reading does, for a share)
@@ -356,10 +393,24 @@ ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, co
             if ((!since.empty() && day < since) || (!until.empty() && day > until)) continue;
             row.seconds += e.seconds; // every unit and mode learned, shown as a column or not
             const int u = e.form >= 0 && e.form < 100 ? unitOfForm[size_t(e.form)] : -1;
-            if (u < 0 || !period) continue;
+            if (u < 0) continue;
             const int m = e.mode >= 0 && e.mode < 100 ? modeIndex[size_t(e.form)][size_t(e.mode)] : -1;
-            if (m < 0) continue; // a mode the table does not show
+            if (m == -1) continue; // a mode the unit does not show
             const ClassCount c{e.questions, e.firstTry};
+            const std::string monday = mondayOf(day);
+            auto week = std::find_if(row.weeks.begin(), row.weeks.end(),
+                                     [&](const ClassRow::Week& w) { return w.monday == monday; });
+            if (week == row.weeks.end()) {
+                week = row.weeks.insert(std::upper_bound(row.weeks.begin(), row.weeks.end(), monday,
+                                                         [](const std::string& d, const ClassRow::Week& w) { return d < w.monday; }),
+                                        ClassRow::Week{monday, std::vector<ClassCount>(t.units.size())});
+            }
+            week->units[size_t(u)] += c;
+            if (m <= -2) {
+                row.historyModes[size_t(u)][size_t(-2 - m)] += c;
+                continue;
+            }
+            if (!period) continue;
             row.modes[size_t(u)][size_t(m)] += c;
             row.units[size_t(u)] += c;
             row.total += c;

@@ -32,6 +32,9 @@ struct ClassUnit {
     int form = 0;
     std::string title;
     std::vector<ClassMode> modes;
+    // Modes the record file does not keep (the nets unit's levels 2 and 3):
+    // counted from the history only, shown on the pupil's page.
+    std::vector<ClassMode> historyModes;
 };
 
 // Questions answered without a hint, and of those right at the first check.
@@ -61,7 +64,19 @@ struct ClassRow {
     // learned at all ("YYYY-MM-DD"; empty when the history has nothing).
     int seconds = 0;
     std::string lastDay;
+    std::vector<std::vector<ClassCount>> historyModes; // [unit][k], as the unit's historyModes
+    // Week by week (Monday's day, oldest first), per unit: the weeks of
+    // the period with learning.
+    struct Week {
+        std::string monday;
+        std::vector<ClassCount> units;
+    };
+    std::vector<Week> weeks;
 };
+
+// The Monday of the week a day (YYYY-MM-DD) lies in; the text as it is when
+// it does not read.
+std::string mondayOf(const std::string& day);
 
 struct ClassTable {
     std::vector<ClassUnit> units;
@@ -117,9 +132,9 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units);
 // each end included; empty: open). With both ends open (全期間) the counts
 // are the records' own, as readClassTable; otherwise every count is what
 // the record's history holds for those days, whichever computer it was
-// learned on. Either way each readable row gets its minutes in the period
-// and its last day of learning from the history, and the table the day the
-// history starts. A record that cannot be read stays a row of its own.
+// learned on. Either way each readable row gets its minutes in the period,
+// its last day of learning, its weeks and the modes only the history keeps
+// from the history, and the table the day the history starts. A record that cannot be read stays a row of its own.
 ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, const std::string& since,
                              const std::string& until);
 

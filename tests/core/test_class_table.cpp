@@ -409,3 +409,64 @@ TEST_F(ClassTableTest, StrugglesNameTheWeakestModesAndTheirPupils) {
     }
     EXPECT_EQ(kap::classStruggles(t, 1).size(), 1u);
 }
+
+TEST(ClassWeeks, MondayOfADay) {
+    const struct {
+        const char* day;
+        const char* monday;
+    } cases[] = {{"2026-12-13", "2026-12-07"}, {"2026-12-14", "2026-12-14"}, {"2026-12-07", "2026-12-07"},
+                 {"2027-01-01", "2026-12-28"}, {"2024-03-01", "2024-02-26"}, {"2000-03-05", "2000-02-28"},
+                 {"1970-01-01", "1969-12-29"}, {"2026-04-05", "2026-03-30"}, {"bad", "bad"}};
+    for (const auto& c : cases) EXPECT_EQ(kap::mondayOf(c.day), c.monday) << c.day;
+}
+
+// The pupil's page: the weeks of the period per unit, and the nets unit's
+// levels 2 and 3 (modes 5 and 6), which only the history keeps.
+TEST_F(ClassTableTest, WeeksAndTheModesOnlyTheHistoryKeeps) {
+    writeBytes(rec("1"), recordBytes("a", {{{2, 1}, {3, 2}}})); // nets (pair 2) mode 1
+    writeHistory(root_, "1", {
+        "2026-11-30T09:00:00+09:00,PC-01,1,3,1,4,1,100,a",  // week of 11-30
+        "2026-12-04T09:00:00+09:00,PC-01,1,3,3,2,2,100,b",  // same week
+        "2026-12-08T09:00:00+09:00,PC-02,1,4,5,5,3,100,c",  // nets level 2, week of 12-07
+        "2026-12-09T09:00:00+09:00,PC-03,1,4,6,2,0,100,d",  // nets level 3
+        "2026-12-09T09:00:00+09:00,PC-03,1,4,1,3,2,100,d",  // nets mode 1 (the record's)
+        "2026-12-10T09:00:00+09:00,PC-03,1,12,2,1,1,100,e", // speed
+    });
+    std::vector<ClassUnit> units = smallCatalogue();
+    units.push_back({4, "展開図", {{1, "立方体"}}, {{5, "レベル２"}, {6, "レベル３"}}});
+    const struct {
+        const char* since;
+        const char* until;
+        std::vector<std::string> mondays;
+        std::vector<std::vector<int>> questions; // [week][unit]
+        int level2[2], level3[2];
+    } cases[] = {
+        {"", "", {"2026-11-30", "2026-12-07"}, {{6, 0, 0}, {0, 1, 10}}, {5, 3}, {2, 0}},
+        {"2026-12-07", "2026-12-13", {"2026-12-07"}, {{0, 1, 10}}, {5, 3}, {2, 0}},
+        {"2026-12-09", "2026-12-13", {"2026-12-07"}, {{0, 1, 5}}, {0, 0}, {2, 0}},
+        {"2026-11-01", "2026-12-06", {"2026-11-30"}, {{6, 0, 0}}, {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.since) + ".." + c.until);
+        const ClassTable t = kap::readClassTableFor(wd_, units, c.since, c.until);
+        ASSERT_EQ(t.rows.size(), 1u);
+        const kap::ClassRow& r = t.rows[0];
+        std::vector<std::string> mondays;
+        std::vector<std::vector<int>> questions;
+        for (const auto& w : r.weeks) {
+            mondays.push_back(w.monday);
+            questions.emplace_back();
+            for (const ClassCount& u : w.units) questions.back().push_back(u.attempts);
+        }
+        EXPECT_EQ(mondays, c.mondays);
+        EXPECT_EQ(questions, c.questions);
+        ASSERT_EQ(r.historyModes.size(), 3u);
+        ASSERT_EQ(r.historyModes[2].size(), 2u);
+        EXPECT_EQ(r.historyModes[2][0].attempts, c.level2[0]);
+        EXPECT_EQ(r.historyModes[2][0].corrects, c.level2[1]);
+        EXPECT_EQ(r.historyModes[2][1].attempts, c.level3[0]);
+        EXPECT_EQ(r.historyModes[2][1].corrects, c.level3[1]);
+        // the levels stay out of the table's own counts
+        EXPECT_EQ(r.units[2].attempts, c.since[0] ? (std::string(c.since) <= "2026-12-09" && std::string(c.until) >= "2026-12-09" ? 3 : 0) : 3);
+    }
+}
