@@ -394,6 +394,50 @@ private Q_SLOTS:
         QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
     }
 
+    // A pupil's page from the history: the nets unit's levels 2 and 3
+    // (which the record file does not keep) as bars of their own, and the
+    // weeks of the period, a bar per unit learned in the week.
+    void aPupilsPageShowsTheWeeksAndTheNetsLevels() {
+        const fs::path history = t->workdir().root / "history";
+        fs::create_directories(history);
+        writeFileBytes(history / "16a.csv",
+                       "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n"
+                       "2026-11-30T09:00:00+09:00,PC-01,1,3,1,4,1,200,a\r\n"
+                       "2026-12-08T10:00:00+09:00,PC-07,1,3,1,6,6,300,b\r\n"
+                       "2026-12-08T15:00:00+09:00,PC-12,1,4,5,5,3,150,c\r\n"
+                       "2026-12-09T15:00:00+09:00,PC-12,1,4,6,2,0,150,d\r\n");
+        kap::ClassScreen* s = open();
+        QVERIFY(s);
+        s->today = "2026-12-13";
+        auto barsOf = [&](const char* name) {
+            QStringList out;
+            auto* chart = s->findChild<QChartView*>(name);
+            if (!chart || !chart->isVisibleTo(s)) return out;
+            auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(chart->chart()->series().value(0));
+            auto* names = qobject_cast<QBarCategoryAxis*>(chart->chart()->axes(Qt::Vertical).value(0));
+            const QStringList categories = names->categories();
+            for (qsizetype i = categories.size(); i-- > 0;) // top to bottom
+                out << QString("%1 %2/%3").arg(categories[i]).arg(bars->barSets()[0]->at(int(i))).arg(bars->barSets()[1]->at(int(i)));
+            return out;
+        };
+        // 全期間: every week of the history
+        s->showPupil(0);
+        const QStringList modes = barsOf("PupilChart");
+        QVERIFY2(modes.contains("展開図の平行・垂直：垂直２ 3/2"), qPrintable(modes.join("\n")));
+        QVERIFY2(modes.contains("展開図の平行・垂直：垂直３ 0/2"), qPrintable(modes.join("\n")));
+        QCOMPARE(barsOf("PupilWeeks"), (QStringList{"11月30日の週　体積 1/3", "12月7日の週　体積 6/0",
+                                                    "12月7日の週　展開図の平行・垂直 3/4"}));
+        // 今週: that week only
+        s->setPeriod(kap::Period::Week);
+        s->showPupil(0);
+        QCOMPARE(barsOf("PupilWeeks"), (QStringList{"12月7日の週　体積 6/0", "12月7日の週　展開図の平行・垂直 3/4"}));
+        // 今日: nothing learned, no weekly bars
+        s->setPeriod(kap::Period::Today);
+        s->showPupil(0);
+        QVERIFY(barsOf("PupilWeeks").isEmpty());
+        QVERIFY2(barsOf("PupilChart").contains("展開図の平行・垂直：垂直２ 0/0"), qPrintable(barsOf("PupilChart").join("\n")));
+    }
+
     void csvHoldsTheTableAndTheFolderStaysAsItWas() {
         kap::ClassScreen* s = open();
         QVERIFY(s);
