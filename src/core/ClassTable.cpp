@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/AppState.h"
+#include "core/AtomicFile.h"
 #include "core/History.h"
 #include "core/RecordFile.h"
 
@@ -147,6 +148,87 @@ void appendHeads(std::vector<std::string>& fields, const std::string& what) {
     fields.push_back(what + " 問題数");
     fields.push_back(what + " 正解数");
     fields.push_back(what + " 正答率");
+}
+
+// A count of the history as parseHistory reads it: digits only, at most
+// `most`.
+bool historyCount(std::string_view s, int& v, long most) {
+    if (s.empty() || s.size() > 9) return false;
+    long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > most) return false;
+    v = int(n);
+    return true;
+}
+
+// The lines of a history file as the class table needs them (the day and
+// the counts), by the rules of parseHistory but without making a string of
+// every field: a year of a school's history is read in a moment. A line
+// with a quote goes through parseHistory itself.
+template <class Take>
+void scanHistory(const std::string& bytes, Take&& take) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    constexpr std::string_view columns = "time,computer,record,form,mode,questions,first_try_right,seconds,save";
+    std::string_view text(bytes);
+    if (text.starts_with(bom)) text.remove_prefix(bom.size());
+    size_t pos = 0;
+    bool first = true;
+    std::string_view f[9];
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) break; // a cut write: passed over
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first && line == columns) {
+            first = false;
+            continue;
+        }
+        first = false;
+        if (line.empty()) continue;
+        // a line with a quote, as parseHistory reads it
+        auto quoted = [&] {
+            if (line.find('"') == std::string_view::npos) return;
+            for (const HistoryEntry& e : parseHistory(std::string(line) + "\r\n").entries)
+                take(std::string_view(e.time).substr(0, 10), e.form, e.mode, e.questions, e.firstTry, e.seconds);
+        };
+        size_t n = 0, from = 0;
+        for (;;) {
+            const size_t comma = line.find(',', from);
+            if (n == 9) {
+                n = 10; // too many
+                break;
+            }
+            f[n++] = line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+            if (comma == std::string_view::npos) break;
+            from = comma + 1;
+        }
+        if (n != 9) {
+            quoted();
+            continue;
+        }
+        const std::string_view time = f[0];
+        if (time.size() < 19 || time[4] != '-' || time[7] != '-' || time[10] != 'T' || time[13] != ':' || time[16] != ':') {
+            quoted();
+            continue;
+        }
+        bool digits = true;
+        for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+            digits = digits && time[i] >= '0' && time[i] <= '9';
+        int form = 0, mode = 0, questions = 0, firstTry = 0, seconds = 0;
+        if (!digits || !historyCount(f[3], form, 99) || !historyCount(f[4], mode, 99) ||
+            !historyCount(f[5], questions, 1000000) || !historyCount(f[6], firstTry, 1000000) ||
+            !historyCount(f[7], seconds, 100000000) || firstTry > questions || unitIndexOfForm(form) < 0 ||
+            f[1].find('"') != std::string_view::npos || f[2].find('"') != std::string_view::npos ||
+            f[8].find('"') != std::string_view::npos) {
+            quoted();
+            continue;
+        }
+        take(time.substr(0, 10), form, mode, questions, firstTry, seconds);
+    }
 }
 
 } // namespace
@@ -308,8 +390,17 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units) {
 }
 
 std::string mondayOf(const std::string& day) {
+    auto digits = [&](size_t at, size_t n, int& v) {
+        v = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (day[i] < '0' || day[i] > '9') return false;
+            v = v * 10 + (day[i] - '0');
+        }
+        return true;
+    };
     int y = 0, m = 0, d = 0;
-    if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1)
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-' || !digits(0, 4, y) || !digits(5, 2, m) || !digits(8, 2, d) ||
+        m < 1 || m > 12 || d < 1)
         return day;
     // days since 1970-01-01 (a Thursday) of the proleptic Gregorian calendar
     const int yy = y - (m <= 2);
@@ -380,41 +471,48 @@ ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, co
             }
             continue;
         }
-        const HistoryReading h = readHistory(wd, row.number);
+        const FileRead f = readConfirmed(file, std::chrono::seconds(3));
         if (period) {
             for (auto& modes : row.modes) std::fill(modes.begin(), modes.end(), ClassCount{});
             std::fill(row.units.begin(), row.units.end(), ClassCount{});
             row.total = {};
         }
-        for (const HistoryEntry& e : h.entries) {
-            const std::string day = e.time.substr(0, 10);
-            if (t.historyStart.empty() || day < t.historyStart) t.historyStart = day;
-            if (day > row.lastDay) row.lastDay = day;
-            if ((!since.empty() && day < since) || (!until.empty() && day > until)) continue;
-            row.seconds += e.seconds; // every unit and mode learned, shown as a column or not
-            const int u = e.form >= 0 && e.form < 100 ? unitOfForm[size_t(e.form)] : -1;
-            if (u < 0) continue;
-            const int m = e.mode >= 0 && e.mode < 100 ? modeIndex[size_t(e.form)][size_t(e.mode)] : -1;
-            if (m == -1) continue; // a mode the unit does not show
-            const ClassCount c{e.questions, e.firstTry};
-            const std::string monday = mondayOf(day);
-            auto week = std::find_if(row.weeks.begin(), row.weeks.end(),
-                                     [&](const ClassRow::Week& w) { return w.monday == monday; });
-            if (week == row.weeks.end()) {
-                week = row.weeks.insert(std::upper_bound(row.weeks.begin(), row.weeks.end(), monday,
-                                                         [](const std::string& d, const ClassRow::Week& w) { return d < w.monday; }),
-                                        ClassRow::Week{monday, std::vector<ClassCount>(t.units.size())});
+        if (f.kind != FileRead::Bytes) continue;
+        // the days come in order as a rule: the last day's week is kept at hand
+        std::string dayBefore, mondayBefore;
+        size_t weekBefore = 0;
+        scanHistory(f.bytes, [&](std::string_view day, int form, int mode, int questions, int firstTry, int seconds) {
+            if (t.historyStart.empty() || day < t.historyStart) t.historyStart = std::string(day);
+            if (day > row.lastDay) row.lastDay = std::string(day);
+            if ((!since.empty() && day < since) || (!until.empty() && day > until)) return;
+            row.seconds += seconds; // every unit and mode learned, shown as a column or not
+            const int u = form >= 0 && form < 100 ? unitOfForm[size_t(form)] : -1;
+            if (u < 0) return;
+            const int m = mode >= 0 && mode < 100 ? modeIndex[size_t(form)][size_t(mode)] : -1;
+            if (m == -1) return; // a mode the unit does not show
+            const ClassCount c{questions, firstTry};
+            if (day != dayBefore) {
+                dayBefore = std::string(day);
+                const std::string monday = mondayOf(dayBefore);
+                if (monday != mondayBefore || weekBefore >= row.weeks.size()) {
+                    mondayBefore = monday;
+                    auto week = std::lower_bound(row.weeks.begin(), row.weeks.end(), monday,
+                                                 [](const ClassRow::Week& w, const std::string& d) { return w.monday < d; });
+                    if (week == row.weeks.end() || week->monday != monday)
+                        week = row.weeks.insert(week, ClassRow::Week{monday, std::vector<ClassCount>(t.units.size())});
+                    weekBefore = size_t(week - row.weeks.begin());
+                }
             }
-            week->units[size_t(u)] += c;
+            row.weeks[weekBefore].units[size_t(u)] += c;
             if (m <= -2) {
                 row.historyModes[size_t(u)][size_t(-2 - m)] += c;
-                continue;
+                return;
             }
-            if (!period) continue;
+            if (!period) return;
             row.modes[size_t(u)][size_t(m)] += c;
             row.units[size_t(u)] += c;
             row.total += c;
-        }
+        });
     }
     return t;
 }

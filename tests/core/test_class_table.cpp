@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "core/History.h"
 #include "core/Workdir.h"
 
 namespace fs = std::filesystem;
@@ -469,4 +470,41 @@ TEST_F(ClassTableTest, WeeksAndTheModesOnlyTheHistoryKeeps) {
         // the levels stay out of the table's own counts
         EXPECT_EQ(r.units[2].attempts, c.since[0] ? (std::string(c.since) <= "2026-12-09" && std::string(c.until) >= "2026-12-09" ? 3 : 0) : 3);
     }
+}
+
+// The table reads a history line as the history itself does: a quoted
+// computer name counts, a line that does not read is passed over, and so is
+// a line cut by a write that did not end.
+TEST_F(ClassTableTest, HistoryLinesReadAsTheHistoryReadsThem) {
+    writeBytes(rec("1"), recordBytes("a", {}));
+    const std::vector<std::string> lines = {
+        "2026-12-08T09:00:00+09:00,\"PC,\"\"7\"\"\",1,3,1,2,1,60,a",  // quoted: counts
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,4,60,b",              // counts
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,4,60",                // eight fields
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,4,60,c,d",            // ten fields
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,5,60,e",              // more right than asked
+        "2026-12-08T09:00:00+09:00,PC-1,1,13,1,4,4,60,f",             // no such unit
+        "2026-12-08 09:00:00+09:00,PC-1,1,3,1,4,4,60,g",              // not a time
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,-4,0,60,h",             // a sign
+        "2026-12-08T09:00:00+09:00,\"PC-1,1,3,1,4,4,60,i",            // a quote left open
+    };
+    std::string bytes = "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n";
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    bytes += "2026-12-08T09:00:00+09:00,PC-1,1,3,1,9,9,60,z"; // cut
+    fs::create_directories(root_ / "history");
+    writeBytes(root_ / "history" / "16a.csv", bytes);
+    // the history's own reading, as the reference
+    ClassCount expected;
+    int seconds = 0;
+    for (const kap::HistoryEntry& e : kap::parseHistory(bytes).entries) {
+        expected += ClassCount{e.questions, e.firstTry};
+        seconds += e.seconds;
+    }
+    EXPECT_EQ(expected.attempts, 6);
+    EXPECT_EQ(expected.corrects, 5);
+    const ClassTable t = kap::readClassTableFor(wd_, smallCatalogue(), "2026-12-01", "2026-12-31");
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].modes[0][0].attempts, expected.attempts);
+    EXPECT_EQ(t.rows[0].modes[0][0].corrects, expected.corrects);
+    EXPECT_EQ(t.rows[0].seconds, seconds);
 }
