@@ -32,6 +32,7 @@
 #include "class/PupilChart.h"
 #include "core/AtomicFile.h"
 #include "core/ClassTable.h"
+#include "core/History.h"
 #include "drill/Layout.h"
 #include "drill/Widgets.h"
 
@@ -425,7 +426,18 @@ void ClassScreen::showPupil(int row) {
     pupilTitle_->setAccessibleName(pupilTitle_->text());
     if (chartFrame_) chartFrame_->showAround(nullptr);
     delete pupilChart_;
-    pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
+    // the pupil's entries of the period, every computer's, oldest first
+    std::vector<HistoryEntry> entries;
+    std::error_code ec;
+    const bool hasHistory = std::filesystem::exists(historyPath(app_.workdir(), r.number), ec);
+    for (HistoryEntry& e : hasHistory ? readHistory(app_.workdir(), r.number).entries : std::vector<HistoryEntry>{}) {
+        const std::string day = e.time.substr(0, 10);
+        if ((!table_->since.empty() && day < table_->since) || (!table_->until.empty() && day > table_->until)) continue;
+        entries.push_back(std::move(e));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const HistoryEntry& a, const HistoryEntry& b) { return a.time < b.time; });
+    pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget(), entries);
     pupilBox_->addWidget(pupilChart_, 1);
     // one Tab stop that the arrows and Page Up / Down scroll, in the orange frame
     for (QWidget* w : pupilChart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);

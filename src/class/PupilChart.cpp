@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QHorizontalStackedBarSeries>
+#include <QLabel>
 #include <QScrollArea>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -83,7 +84,25 @@ QChartView* barChart(const std::vector<Bar>& bars, const QString& axisTitle, dou
 
 } // namespace
 
-QWidget* makePupilChart(const ClassTable& table, const ClassRow& row, double factor, QWidget* parent) {
+QString entryText(const ClassTable& table, const HistoryEntry& e) {
+    QString what = QString("%1 %2").arg(e.form).arg(e.mode);
+    for (const ClassUnit& u : table.units) {
+        if (u.form != e.form) continue;
+        what = QString::fromStdString(u.title);
+        for (const auto* modes : {&u.modes, &u.historyModes})
+            for (const ClassMode& m : *modes)
+                if (m.slot == e.mode) what += "：" + QString::fromStdString(m.caption);
+    }
+    return QString("%1 %2　%3　%4　%5問　一回で正解 %6問　%7分")
+        .arg(japaneseDay(e.time.substr(0, 10)), QString::fromStdString(e.time.substr(11, 5)),
+             QString::fromStdString(e.computer), what)
+        .arg(e.questions)
+        .arg(e.firstTry)
+        .arg(minutesOf(e.seconds));
+}
+
+QWidget* makePupilChart(const ClassTable& table, const ClassRow& row, double factor, QWidget* parent,
+                        const std::vector<HistoryEntry>& entries) {
     // every mode of every unit, the modes only the history keeps after the unit's own
     std::vector<Bar> modes;
     for (size_t u = 0; u < table.units.size(); ++u) {
@@ -108,6 +127,22 @@ QWidget* makePupilChart(const ClassTable& table, const ClassRow& row, double fac
                 weeks.push_back({japaneseDay(w.monday).mid(5) + "の週　" + QString::fromStdString(table.units[u].title),
                                  w.units[u]});
     if (!weeks.empty()) column->addWidget(barChart(weeks, "週ごとの問題数", factor, "PupilWeeks"));
+    if (!entries.empty()) {
+        QFont small(kGothic);
+        small.setPixelSize(pointsToPx(9, factor));
+        auto* title = new QLabel("学習の記録", box);
+        title->setFont(small);
+        column->addWidget(title);
+        auto* list = new QLabel(box);
+        list->setObjectName("PupilEntries");
+        list->setFont(small);
+        QStringList lines;
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e) lines << entryText(table, *e);
+        list->setText(lines.join('\n'));
+        list->setAccessibleName(list->text());
+        list->setTextInteractionFlags(Qt::NoTextInteraction);
+        column->addWidget(list);
+    }
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName("PupilChartArea");
     scroll->setWidgetResizable(true);

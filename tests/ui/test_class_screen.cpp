@@ -364,6 +364,9 @@ private Q_SLOTS:
         // learned while the screen is open: 再読み込み shows it, on the table
         s->setPeriod(kap::Period::Week);
         s->showPupil(0);
+        // the pupil's page lists the week's entries of both computers, newest first, with their minutes
+        QCOMPARE(textOf(s, "PupilEntries"), QString("2026年12月8日 15:00　PC-12　速さ：速さ　3問　一回で正解 3問　3分\n"
+                                                    "2026年12月8日 10:00　PC-07　体積：単位　6問　一回で正解 6問　5分"));
         writeFileBytes(history / "106a.csv", head +
                                                  "2026-12-10T11:00:00+09:00,PC-03,10,3,2,4,0,240,e\r\n"
                                                  "2026-12-13T08:30:00+09:00,PC-05,10,3,1,2,2,60,f\r\n");
