@@ -420,7 +420,7 @@ std::string mondayOf(const std::string& day) {
     const int dd = int(doy2 - (153 * mp + 2) / 5 + 1);
     const int mm = int(mp < 10 ? mp + 3 : mp - 9);
     const int year = int(yoe2 + e2 * 400 + (mm <= 2));
-    char buf[16];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, mm, dd);
     return buf;
 }

@@ -368,7 +368,7 @@ std::vector<SchoolTerm> configuredTerms() {
 namespace {
 
 std::string dayText(int y, int m, int d) {
-    char buf[16];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     return buf;
 }
