@@ -16,13 +16,14 @@ struct Options {
     bool reportFirstFrame = false;  // --first-frame, for the start-up benchmark
     Report report = Report::None;   // --report csv|pdf: the class table, no window
     std::filesystem::path output;   // --output FILE (empty: standard output)
-    std::string since, until;       // --since / --until: YYYY-MM-DD (history only)
+    std::string since, until;       // --since / --until: YYYY-MM-DD (with any --report)
     std::string error;              // what was wrong, when action is Error
 };
 
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
-//   --first-frame, --report csv|pdf, --output FILE (only with --report), and
+//   --first-frame, --report csv|pdf|history, --output FILE, --since DAY and
+//   --until DAY (dayOf; these three only with --report), and
 //   Qt's own options (those of Qt 6, see usageText), which are left to Qt: they are
 //   skipped here with their values. Anything else is an error.
 Options parseOptions(const std::vector<std::string>& args);
