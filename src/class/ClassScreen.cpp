@@ -262,7 +262,9 @@ void ClassScreen::build() {
 }
 
 void ClassScreen::readTable() {
-    const auto [since, until] = periodDays(period_, today.empty() ? todayText() : today, configuredTerms());
+    const std::string day = today.empty() ? todayText() : today;
+    const std::vector<SchoolTerm> terms = configuredTerms();
+    const auto [since, until] = periodDays(period_, day, terms);
     table_ = std::make_shared<const ClassTable>(readClassTableFor(app_.workdir(), classUnits(), since, until));
     auto* old = classModel_;
     classModel_ = new ClassModel(table_, -1, this);
@@ -270,7 +272,8 @@ void ClassScreen::readTable() {
     delete old;
     classView_->sortAs(0, Qt::AscendingOrder);
     fitColumns(classView_);
-    const QString days = periodText(*table_);
+    QString days = periodText(*table_);
+    if (period_ == Period::Term && !termName(day, terms).empty()) days = QString::fromStdString(termName(day, terms)) + "　" + days;
     periodNote_->setText((days.isEmpty() ? QString() : days + "　") + historyStartText(*table_));
     periodNote_->setAccessibleName(periodNote_->text());
 }

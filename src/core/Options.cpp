@@ -311,7 +311,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-std::vector<SchoolTerm> defaultTerms() { return {{4, 1, 7, 31}, {9, 1, 12, 31}, {1, 1, 3, 31}}; }
+std::vector<SchoolTerm> defaultTerms() {
+    return {{4, 1, 7, 31, "1学期"}, {9, 1, 12, 31, "2学期"}, {1, 1, 3, 31, "3学期"}};
+}
 
 std::optional<std::vector<SchoolTerm>> termsInConfig(const std::string& raw) {
     std::string_view text(raw);
@@ -340,8 +342,13 @@ std::optional<std::vector<SchoolTerm>> termsInConfig(const std::string& raw) {
         while (ok && p <= value.size()) {
             size_t comma = value.find(',', p);
             if (comma == std::string::npos) comma = value.size();
-            const std::string one(trimmed(std::string_view(value).substr(p, comma - p)));
+            std::string one(trimmed(std::string_view(value).substr(p, comma - p)));
             SchoolTerm t;
+            if (const size_t colon = one.find(':'); colon != std::string::npos) {
+                t.name = std::string(trimmed(std::string_view(one).substr(0, colon)));
+                one = std::string(trimmed(std::string_view(one).substr(colon + 1)));
+                if (t.name.empty()) one.clear(); // a colon without a name: does not read
+            }
             char tail = 0;
             ok = one.size() == 12 && std::sscanf(one.c_str(), "%2d-%2d..%2d-%2d%c", &t.fromMonth, &t.fromDay, &t.toMonth,
                                                  &t.toDay, &tail) == 4 &&
@@ -375,21 +382,40 @@ std::string dayText(int y, int m, int d) {
 
 } // namespace
 
-std::pair<std::string, std::string> termDays(const std::string& day, const std::vector<SchoolTerm>& terms) {
+namespace {
+
+struct TermFound {
+    std::string first, last;
+    const SchoolTerm* term = nullptr;
+};
+
+TermFound findTerm(const std::string& day, const std::vector<SchoolTerm>& terms) {
     int y = 0, m = 0, d = 0;
     if (terms.empty() || day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return {};
     // each term's days around the day: begun this year or the year before
-    std::pair<std::string, std::string> best;
+    TermFound best;
     for (const SchoolTerm& t : terms)
         for (int startYear : {y - 1, y}) {
             const bool overNewYear = t.toMonth * 100 + t.toDay < t.fromMonth * 100 + t.fromDay;
             const std::string first = dayText(startYear, t.fromMonth, t.fromDay);
             const std::string last = dayText(overNewYear ? startYear + 1 : startYear, t.toMonth, t.toDay);
             if (first > day) continue;
-            if (day <= last) return {first, last};
-            if (last > best.second) best = {first, last}; // the term that ended last
+            if (day <= last) return {first, last, &t};
+            if (last > best.last) best = {first, last, &t}; // the term that ended last
         }
     return best;
+}
+
+} // namespace
+
+std::pair<std::string, std::string> termDays(const std::string& day, const std::vector<SchoolTerm>& terms) {
+    const TermFound f = findTerm(day, terms);
+    return {f.first, f.last};
+}
+
+std::string termName(const std::string& day, const std::vector<SchoolTerm>& terms) {
+    const TermFound f = findTerm(day, terms);
+    return f.term ? f.term->name : std::string();
 }
 
 std::string todayText() {

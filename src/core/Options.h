@@ -88,13 +88,15 @@ std::optional<std::string> dayOf(const std::string& text);
 // over the new year (10-01..03-31).
 struct SchoolTerm {
     int fromMonth = 0, fromDay = 0, toMonth = 0, toDay = 0;
+    std::string name; // UTF-8, as the class screen says it; may be empty
     bool operator==(const SchoolTerm&) const = default;
 };
-// Three terms unless a school sets its own: 04-01..07-31, 09-01..12-31,
-// 01-01..03-31.
+// Three terms unless a school sets its own: 1学期 04-01..07-31, 2学期
+// 09-01..12-31, 3学期 01-01..03-31.
 std::vector<SchoolTerm> defaultTerms();
 // The terms a configuration file's text sets in [General] (or before any
-// section): "terms=04-01..09-30,10-01..03-31" (two terms, 前期 and 後期);
+// section): "terms=04-01..09-30,10-01..03-31" (two terms), each with a name
+// before a colon if the school likes: "terms=前期:04-01..09-30,後期:10-01..03-31";
 // nullopt when the text sets none or they do not read.
 std::optional<std::vector<SchoolTerm>> termsInConfig(const std::string& text);
 // The terms of the first configuration file (configFiles()) that sets
@@ -104,6 +106,8 @@ std::vector<SchoolTerm> configuredTerms();
 // day between terms (the summer holidays) the term that ended last. Empty
 // strings when no term is given or the day does not read.
 std::pair<std::string, std::string> termDays(const std::string& day, const std::vector<SchoolTerm>& terms);
+// The name of that term (empty when it has none, or no term is given).
+std::string termName(const std::string& day, const std::vector<SchoolTerm>& terms);
 
 // The periods of the class screen and the reports, as days (YYYY-MM-DD,
 // empty: open) around `today`: 今日, 今週 (from Monday), 今月, 今学期 and 全期間.

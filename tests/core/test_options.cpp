@@ -217,7 +217,9 @@ TEST(Options, SchoolTermsAndPeriods) {
               (std::vector<SchoolTerm>{{4, 1, 9, 30}, {10, 1, 3, 31}}));
     EXPECT_EQ(kap::termsInConfig("terms=\"04-06..07-20,09-01..12-24,01-08..03-24\"\n"),
               (std::vector<SchoolTerm>{{4, 6, 7, 20}, {9, 1, 12, 24}, {1, 8, 3, 24}}));
-    for (const char* bad : {"terms=\n", "terms=4-1..9-30\n", "terms=04-01..13-30\n", "terms=04-01-09-30\n",
+    EXPECT_EQ(kap::termsInConfig("terms=前期:04-01..09-30, 後期 : 10-01..03-31\n"),
+              (std::vector<SchoolTerm>{{4, 1, 9, 30, "前期"}, {10, 1, 3, 31, "後期"}}));
+    for (const char* bad : {"terms=:04-01..09-30\n", "terms=\n", "terms=4-1..9-30\n", "terms=04-01..13-30\n", "terms=04-01-09-30\n",
                             "[Other]\nterms=04-01..09-30\n"})
         EXPECT_EQ(kap::termsInConfig(bad), std::nullopt) << bad;
 
@@ -256,6 +258,15 @@ TEST(Options, SchoolTermsAndPeriods) {
         EXPECT_EQ(kap::periodDays(c.p, "2026-12-13", three), std::make_pair(std::string(c.first), std::string(c.last)))
             << c.first;
     EXPECT_EQ(kap::periodDays(Period::Week, "2026-12-14", three).first, "2026-12-14"); // a Monday
+    // the term's name as the class screen says it
+    const std::vector<SchoolTerm> named{{4, 1, 9, 30, "前期"}, {10, 1, 3, 31, "後期"}};
+    const struct {
+        const char* day;
+        const std::vector<SchoolTerm>* terms;
+        const char* name;
+    } names[] = {{"2026-12-13", &three, "2学期"}, {"2026-08-15", &three, "1学期"}, {"2027-01-10", &three, "3学期"},
+                 {"2027-01-10", &named, "後期"},  {"2026-06-01", &named, "前期"},  {"2026-06-01", &two, ""}};
+    for (const auto& c : names) EXPECT_EQ(kap::termName(c.day, *c.terms), c.name) << c.day;
 }
 
 TEST(Options, ConfigurationTextNamesTheWorkdir) {

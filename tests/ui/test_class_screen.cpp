@@ -356,6 +356,10 @@ private Q_SLOTS:
                                                 "2|けんじ|50% 10問||50% 10問|10分|2026年12月9日",
                                                 "3|読めません|||||", "10|さくら|0% 4問||0% 4問|4分|2026年12月10日",
                                                 "|クラス平均|55% 7問|100% 1問|61% 8問|7分|"}));
+        // 今学期: the second term (the three by default), by its name
+        s->setPeriod(kap::Period::Term);
+        QCOMPARE(textOf(s, "PeriodNote"), QString("2学期　2026年9月1日〜2026年12月31日　学習の記録は2026年12月1日から"));
+        QCOMPARE(rowsOf(v, {0, total}).first(), QString("1|77% 13問")); // the 1st and the 8th
         // 今日 (the 13th): nothing yet
         s->setPeriod(kap::Period::Today);
         QCOMPARE(box->currentText(), QString("今日"));
