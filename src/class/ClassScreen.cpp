@@ -288,15 +288,11 @@ void ClassScreen::setPeriod(Period p) {
 }
 
 void ClassScreen::reload() {
-    // a page of a pupil or a unit showed the table read before
+    // a page of a pupil, a unit or the つまずき showed the table read before:
+    // back to the table, whose pages are made afresh when opened again
     pages_->setCurrentIndex(TablePage);
     pupilRow_ = -1;
     readTable();
-    if (unit_ >= 0) {
-        const int unit = unit_;
-        showUnit(unit); // the unit's table of the new reading, shown again on its page only when asked
-        pages_->setCurrentIndex(TablePage);
-    }
     classView_->setFocus(Qt::OtherFocusReason);
 }
 
