@@ -28,6 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -39,6 +42,7 @@
 #include "app/MidiOut.h"
 #include "class/ClassCatalogue.h"
 #include "core/ClassTable.h"
+#include "core/History.h"
 #include "core/RecordFile.h"
 #include "core/AnswerPad.h"
 #include "core/NumberText.h"
@@ -719,6 +723,79 @@ void readClass(benchmark::State& st, int n) {
     st.counters["records"] = double(n + 1);
 }
 
+// A year of learning history beside the n records: on each of 200 school
+// days (Monday to Friday from 1 April) a pupil learns two units of two
+// modes (four lines, about 80 bytes each), on two computers by turns; the
+// growth the history's header reckons with.
+std::vector<std::string> schoolDays() {
+    std::vector<std::string> days;
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 3;
+    t.tm_mday = 1;
+    t.tm_hour = 12;
+    while (days.size() < 200) {
+        std::mktime(&t);
+        if (t.tm_wday >= 1 && t.tm_wday <= 5) {
+            char buf[16];
+            std::strftime(buf, sizeof buf, "%Y-%m-%d", &t);
+            days.push_back(buf);
+        }
+        ++t.tm_mday;
+    }
+    return days;
+}
+
+void fillHistory(int n) {
+    const kap::Workdir& wd = gApp->app->workdir();
+    std::error_code ec;
+    std::filesystem::remove_all(wd.root / "history", ec);
+    std::filesystem::create_directories(wd.root / "history", ec);
+    const std::vector<std::string> days = schoolDays();
+    kap::RealRandom rng(11u);
+    for (int i = 1; i <= n; ++i) {
+        const std::string number = std::to_string(i);
+        std::string bytes = kap::historyHeader();
+        int save = 0;
+        for (const std::string& day : days) {
+            ++save;
+            for (int k = 0; k < 2; ++k) {
+                const kap::UnitInfo& u = kap::kUnits[size_t(rng.draw(0, kap::kUnitCount - 1))];
+                for (int m = 1; m <= 2; ++m) {
+                    kap::HistoryEntry e;
+                    e.time = day + "T1" + std::to_string(k) + ":0" + std::to_string(m) + ":00+09:00";
+                    e.computer = (save % 2) ? "PC-07" : "PC-12";
+                    e.record = number;
+                    e.form = u.form;
+                    e.mode = m;
+                    e.questions = rng.draw(1, 12);
+                    e.firstTry = rng.draw(0, e.questions);
+                    e.seconds = e.questions * rng.draw(10, 40);
+                    e.save = std::to_string(::getpid()) + "-" + number + "-" + std::to_string(save);
+                    bytes += kap::historyLine(e);
+                }
+            }
+        }
+        std::ofstream(kap::historyPath(wd, number), std::ios::binary) << bytes;
+    }
+}
+
+// The class table of a period from the records and their history: a term
+// (the second: September to December) for a class of 40, the whole school
+// year for 1,000 records.
+void readClassHistory(benchmark::State& st, int n, const std::string& since, const std::string& until) {
+    fillClass(n);
+    fillHistory(n);
+    const auto units = kap::classUnits();
+    for (auto _ : st) {
+        kap::ClassTable t = kap::readClassTableFor(gApp->app->workdir(), units, since, until);
+        benchmark::DoNotOptimize(t);
+    }
+    st.counters["records"] = double(n + 1);
+    std::error_code ec;
+    std::filesystem::remove_all(gApp->app->workdir().root / "history", ec);
+}
+
 void openClass(benchmark::State& st, int n, int layout) {
     fillClass(n);
     openScreen(st, Class, layout);
@@ -789,6 +866,12 @@ void registerAll() {
 
     // the teacher's class table: read, and the screen opened from the
     // records screen until painted
+    benchmark::RegisterBenchmark("class/read/history_40_term",
+                                 [](benchmark::State& st) { readClassHistory(st, 40, "2026-09-01", "2026-12-31"); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("class/read/history_1000_year",
+                                 [](benchmark::State& st) { readClassHistory(st, 1000, "2026-04-01", "2027-03-31"); })
+        ->Unit(benchmark::kMillisecond);
     for (int n : {40, 1000}) {
         benchmark::RegisterBenchmark(("class/read/" + std::to_string(n)).c_str(),
                                      [n](benchmark::State& st) { readClass(st, n); })

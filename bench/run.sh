@@ -131,6 +131,8 @@ row "· one pad press → entry painted" speed/pad/800x600 speed/pad/1024x768 ""
 row "a full repaint of the speed screen (for comparison)" speed/repaint/800x600 speed/repaint/1024x768 "" ""
 row "class table read: 40 records" class/read/40 "" "≤ 20 ms" 20 "(no window)"
 row "class table read: 1,000 records" class/read/1000 "" "≤ 200 ms" 200 "(no window)"
+row "class table of a term from the history: 40 records, a year of history each" class/read/history_40_term "" "≤ 20 ms" 20 "(no window)"
+row "class table of a school year from the history: 1,000 records, a year of history each" class/read/history_1000_year "" "≤ 200 ms" 200 "(no window)"
 row "class screen opened from the records screen, 40 records" open/class_40/800x600 open/class_40/1024x768 "" ""
 row "class screen opened from the records screen, 1,000 records" open/class_1000/800x600 open/class_1000/1024x768 "" ""
 gen=$(fig generator/speed/random 6)

@@ -1,6 +1,7 @@
 #include "class/ClassModel.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kap {
 
@@ -18,6 +19,25 @@ QColor shareColour(const ClassCount& c) {
 QString countText(const ClassCount& c) {
     if (c.attempts <= 0) return QString();
     return QString("%1% %2問").arg(sharePercent(c)).arg(c.attempts);
+}
+
+QString japaneseDay(const std::string& day) {
+    int y = 0, m = 0, d = 0;
+    if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return QString::fromStdString(day);
+    return QString("%1年%2月%3日").arg(y).arg(m).arg(d);
+}
+
+QString periodText(const ClassTable& t) {
+    if (t.since.empty() && t.until.empty()) return {};
+    if (t.since == t.until) return japaneseDay(t.since);
+    if (t.until.empty()) return japaneseDay(t.since) + "から";
+    if (t.since.empty()) return japaneseDay(t.until) + "まで";
+    return japaneseDay(t.since) + "〜" + japaneseDay(t.until);
+}
+
+QString historyStartText(const ClassTable& t) {
+    if (t.historyStart.empty()) return "学習の記録はまだありません";
+    return "学習の記録は" + japaneseDay(t.historyStart) + "から";
 }
 
 QString nameSortKey(const QString& name) {
@@ -41,14 +61,17 @@ QString nameSortKey(const QString& name) {
 ClassModel::ClassModel(std::shared_ptr<const ClassTable> table, int unit, QObject* parent)
     : QAbstractTableModel(parent), table_(std::move(table)), unit_(unit) {
     int pupils = 0;
-    average_.assign(size_t(columnCount() - 2), Average{});
+    long seconds = 0;
+    average_.assign(size_t(totalColumn() - 1), Average{});
     for (int row = 0; row < int(table_->rows.size()); ++row) {
         const ClassRow& r = table_->rows[size_t(row)];
         if (!r.readable || r.number == kBuiltInRecord) continue;
         ++pupils;
-        for (int c = 2; c < columnCount(); ++c)
+        seconds += r.seconds;
+        for (int c = 2; c <= totalColumn(); ++c)
             if (const ClassCount* n = countAt(row, c)) average_[size_t(c - 2)].all += *n;
     }
+    minutesPerPupil_ = pupils > 0 ? minutesOf(int(seconds / pupils)) : 0;
     for (Average& a : average_)
         a.perPupil = pupils > 0 ? int((long(a.all.attempts) * 2 + pupils) / (long(pupils) * 2)) : 0;
 }
@@ -58,7 +81,8 @@ int ClassModel::rowCount(const QModelIndex& parent) const {
 }
 
 QString ClassModel::averageText(int column) const {
-    if (column < 2 || column >= columnCount()) return {};
+    if (column == minutesColumn()) return QString("%1分").arg(minutesPerPupil_);
+    if (column < 2 || column > totalColumn()) return {};
     const Average& a = average_[size_t(column - 2)];
     if (a.all.attempts <= 0) return {};
     return QString("%1% %2問").arg(sharePercent(a.all)).arg(a.perPupil);
@@ -66,9 +90,16 @@ QString ClassModel::averageText(int column) const {
 
 int ClassModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    const int middle = unit_ < 0 ? int(table_->units.size()) : int(table_->units[size_t(unit_)].modes.size());
-    return 2 + middle + 1;
+    return totalColumn() + 1 + (minutesColumn() >= 0 ? 2 : 0);
 }
+
+int ClassModel::totalColumn() const {
+    const int middle = unit_ < 0 ? int(table_->units.size()) : int(table_->units[size_t(unit_)].modes.size());
+    return 2 + middle;
+}
+
+int ClassModel::minutesColumn() const { return unit_ < 0 && table_->withHistory ? totalColumn() + 1 : -1; }
+int ClassModel::lastDayColumn() const { return unit_ < 0 && table_->withHistory ? totalColumn() + 2 : -1; }
 
 int ClassModel::unitOfColumn(int column) const {
     if (unit_ >= 0) return -1;
@@ -77,7 +108,7 @@ int ClassModel::unitOfColumn(int column) const {
 }
 
 const ClassCount* ClassModel::countAt(int row, int column) const {
-    if (row < 0 || row >= int(table_->rows.size()) || column < 2 || column >= columnCount()) return nullptr;
+    if (row < 0 || row >= int(table_->rows.size()) || column < 2 || column > totalColumn()) return nullptr;
     const ClassRow& r = table_->rows[size_t(row)];
     if (!r.readable) return nullptr;
     const int i = column - 2;
@@ -89,7 +120,9 @@ const ClassCount* ClassModel::countAt(int row, int column) const {
 QString ClassModel::heading(int column) const {
     if (column == 0) return "番号";
     if (column == 1) return "名前";
-    if (column == columnCount() - 1) return "合計";
+    if (column == totalColumn()) return "合計";
+    if (column == minutesColumn()) return "学習時間";
+    if (column == lastDayColumn()) return "最後に学習した日";
     const ClassUnit& u = table_->units[size_t(unit_ < 0 ? column - 2 : unit_)];
     if (unit_ < 0) return QString::fromStdString(u.title);
     return QString::fromStdString(u.modes[size_t(column - 2)].caption);
@@ -109,7 +142,7 @@ QVariant ClassModel::data(const QModelIndex& index, int role) const {
             if (col < 2) return QString("クラス平均：全員の問題を合わせた正答率と、一人あたりの問題数");
             return averageText(col);
         case Qt::BackgroundRole:
-            return col >= 2 ? shareColour(average_[size_t(col - 2)].all) : QColor(240, 240, 240);
+            return col >= 2 && col <= totalColumn() ? shareColour(average_[size_t(col - 2)].all) : QColor(240, 240, 240);
         case Qt::TextAlignmentRole:
             return col >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
         default:
@@ -118,6 +151,25 @@ QVariant ClassModel::data(const QModelIndex& index, int role) const {
     }
     const ClassRow& r = table_->rows[size_t(row)];
     const ClassCount* c = countAt(row, col);
+    if (col > totalColumn()) { // the history's minutes and last day
+        const bool minutes = col == minutesColumn();
+        const QString text = !r.readable ? QString()
+                             : minutes  ? QString("%1分").arg(minutesOf(r.seconds))
+                                        : (r.lastDay.empty() ? QString() : japaneseDay(r.lastDay));
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+        case Qt::ToolTipRole:
+            return text;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case SortRole:
+            if (!r.readable) return minutes ? qlonglong(-1) : QVariant(QString());
+            return minutes ? QVariant(qlonglong(r.seconds)) : QVariant(QString::fromStdString(r.lastDay));
+        default:
+            return {};
+        }
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -16,6 +16,14 @@ namespace kap {
 QColor shareColour(const ClassCount& c);
 // "85% 12問"; empty when no question was answered.
 QString countText(const ClassCount& c);
+// "2026年12月13日" for "2026-12-13" (as it is when it does not read).
+QString japaneseDay(const std::string& day);
+// The table's period as the screen, the pages and their titles say it:
+// "2026年12月7日〜2026年12月13日", "2026年12月7日から"; empty for 全期間.
+QString periodText(const ClassTable& table);
+// Where the history starts: "学習の記録は2026年12月13日から", or
+// "学習の記録はまだありません".
+QString historyStartText(const ClassTable& table);
 
 // The order a teacher reads a class list in, as far as the name alone tells
 // it: kana in 五十音 order, hiragana, katakana and half-width katakana alike,
@@ -30,7 +38,9 @@ QString nameSortKey(const QString& name);
 // record shows its number and "読めません" only. A last row, "クラス平均",
 // holds for each column the share right at the first try of all the class's
 // questions together and the questions a pupil answered on average, over the
-// readable records but the built-in 123.
+// readable records but the built-in 123. A table read with its history
+// has two more columns in the class view: 学習時間 ("12分", the period's
+// minutes; the average row a pupil's on average) and 最後に学習した日.
 class ClassModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -55,6 +65,11 @@ public:
     const ClassCount* countAt(int row, int column) const;
     // The heading of a column on one line.
     QString heading(int column) const;
+    // The column of 合計, after which the history's columns come.
+    int totalColumn() const;
+    // The history's columns (-1 when the table has none).
+    int minutesColumn() const;
+    int lastDayColumn() const;
 
 private:
     struct Average {
@@ -65,6 +80,7 @@ private:
     std::shared_ptr<const ClassTable> table_;
     int unit_;
     std::vector<Average> average_; // per column from 2
+    int minutesPerPupil_ = 0;
 };
 
 // The rows of a class table the screen shows and their order: the built-in

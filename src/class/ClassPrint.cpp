@@ -143,8 +143,9 @@ void paintTable(Pages& p, const ClassModel& m, const std::vector<int>& order) {
         headPt *= scale;
     }
     const double headH = 11, rowH = 6.5;
-    const QString title = m.unit() < 0 ? QString("クラスの成績")
-                                       : "クラスの成績　" + QString::fromStdString(m.table().units[size_t(m.unit())].title);
+    QString title = m.unit() < 0 ? QString("クラスの成績")
+                                 : "クラスの成績　" + QString::fromStdString(m.table().units[size_t(m.unit())].title);
+    if (!periodText(m.table()).isEmpty()) title += "　" + periodText(m.table());
     int r = 0;
     do {
         double y = p.begin(title);

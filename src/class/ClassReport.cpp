@@ -78,7 +78,8 @@ int runClassReport(const Options& o, const std::filesystem::path& workdir, int a
         }
         return 0;
     }
-    const ClassTable table = readClassTable(wd, classUnits());
+    // the days asked for (or all), the history's minutes and last days
+    const ClassTable table = readClassTableFor(wd, classUnits(), o.since, o.until);
     if (o.report == Options::Report::Csv) {
         bytes = classCsv(table, false); // the built-in record 123 left out, as on the screen
     } else {

@@ -1,6 +1,8 @@
 #include "class/ClassScreen.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,6 +32,7 @@
 #include "class/PupilChart.h"
 #include "core/AtomicFile.h"
 #include "core/ClassTable.h"
+#include "core/History.h"
 #include "drill/Layout.h"
 #include "drill/Widgets.h"
 
@@ -103,7 +106,7 @@ ClassTableView* tableView(QWidget* parent, const char* name, double f) {
 
 ClassScreen::ClassScreen(App& app)
     : QWidget(nullptr), app_(app), f_(app.layoutFactor()),
-      table_(std::make_shared<const ClassTable>(readClassTable(app.workdir(), classUnits()))) {
+      table_(std::make_shared<const ClassTable>()) { // read for the period by build()
     // built smaller where the screen area is too small, as every screen
     app.fitToScreen(f_);
     setObjectName("ClassScreen");
@@ -191,6 +194,31 @@ void ClassScreen::build() {
     bar->addWidget(pupils);
     bar->addWidget(back);
     top->addLayout(bar);
+
+    // the period, where the history starts, and the folder read again
+    auto* when = new QHBoxLayout;
+    QLabel* periodLabel = label(this, "PeriodLabel", 10.5, f_, true);
+    periodLabel->setText("期間");
+    periodBox_ = new QComboBox(this);
+    periodBox_->setObjectName("Period");
+    periodBox_->setAccessibleName("期間");
+    periodBox_->setFont(gothic(10.5, f_));
+    periodBox_->addItems({"今日", "今週", "今月", "今学期", "全期間"});
+    periodBox_->setCurrentIndex(int(Period::All));
+    periodBox_->setFocusPolicy(Qt::StrongFocus);
+    periodLabel->setBuddy(periodBox_);
+    periodNote_ = label(this, "PeriodNote", 10.5, f_, false);
+    KButton* again = button(this, "Reload", "再読み込み", f_);
+    KButton* weak = button(this, "Struggles", "つまずき", f_);
+    when->addWidget(periodLabel);
+    when->addWidget(periodBox_);
+    when->addWidget(periodNote_, 1);
+    when->addWidget(weak);
+    when->addWidget(again);
+    top->addLayout(when);
+    connect(periodBox_, &QComboBox::currentIndexChanged, this, [this](int i) { setPeriod(Period(i)); });
+    connect(again, &KButton::clicked, this, &ClassScreen::reload);
+    connect(weak, &KButton::clicked, this, &ClassScreen::showStruggles);
     connect(csv, &KButton::clicked, this, &ClassScreen::saveCsv);
     connect(prt, &KButton::clicked, this, &ClassScreen::print);
     connect(pupils, &KButton::clicked, this, &ClassScreen::printPupils);
@@ -201,6 +229,7 @@ void ClassScreen::build() {
     pages_->addWidget(buildTablePage());
     pages_->addWidget(buildPupilPage());
     pages_->addWidget(buildUnitPage());
+    pages_->addWidget(buildStrugglePage());
     top->addWidget(pages_, 1);
 
     hint_ = label(this, "Hint", 9, f_, false);
@@ -222,9 +251,93 @@ void ClassScreen::build() {
     setTabOrder(csv, prt);
     setTabOrder(prt, pupils);
     setTabOrder(pupils, back);
-    setTabOrder(back, classView_);
+    setTabOrder(back, periodBox_);
+    setTabOrder(periodBox_, weak);
+    setTabOrder(weak, again);
+    setTabOrder(again, classView_);
     setTabOrder(classView_, unitView_);
+    setTabOrder(unitView_, struggles_);
+    readTable();
     classView_->setFocus(Qt::OtherFocusReason);
+}
+
+void ClassScreen::readTable() {
+    const std::string day = today.empty() ? todayText() : today;
+    const std::vector<SchoolTerm> terms = configuredTerms();
+    const auto [since, until] = periodDays(period_, day, terms);
+    table_ = std::make_shared<const ClassTable>(readClassTableFor(app_.workdir(), classUnits(), since, until));
+    auto* old = classModel_;
+    classModel_ = new ClassModel(table_, -1, this);
+    classProxy_->setSourceModel(classModel_);
+    delete old;
+    classView_->sortAs(0, Qt::AscendingOrder);
+    fitColumns(classView_);
+    QString days = periodText(*table_);
+    if (period_ == Period::Term && !termName(day, terms).empty()) days = QString::fromStdString(termName(day, terms)) + "　" + days;
+    periodNote_->setText((days.isEmpty() ? QString() : days + "　") + historyStartText(*table_));
+    periodNote_->setAccessibleName(periodNote_->text());
+}
+
+void ClassScreen::setPeriod(Period p) {
+    if (periodBox_->currentIndex() != int(p)) {
+        periodBox_->setCurrentIndex(int(p)); // comes back here
+        return;
+    }
+    period_ = p;
+    reload();
+}
+
+void ClassScreen::reload() {
+    // a page of a pupil, a unit or the つまずき showed the table read before:
+    // back to the table, whose pages are made afresh when opened again
+    pages_->setCurrentIndex(TablePage);
+    pupilRow_ = -1;
+    readTable();
+    classView_->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ClassScreen::buildStrugglePage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("StrugglePage");
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    QLabel* title = label(page, "StruggleTitle", 12, f_, true);
+    title->setText("つまずき：一回で正解した割合がクラスで低い問題と、それより低い人");
+    title->setAccessibleName(title->text());
+    box->addWidget(title);
+    struggles_ = new QTreeWidget(page);
+    struggles_->setObjectName("StruggleList");
+    struggles_->setFont(gothic(10.5, f_));
+    struggles_->setHeaderHidden(true);
+    struggles_->setColumnCount(1);
+    box->addWidget(struggles_, 1);
+    return page;
+}
+
+void ClassScreen::showStruggles() {
+    struggles_->clear();
+    const std::vector<ClassStruggle> list = classStruggles(*table_, 5);
+    for (const ClassStruggle& s : list) {
+        const ClassUnit& u = table_->units[size_t(s.unit)];
+        auto* item = new QTreeWidgetItem(struggles_);
+        item->setText(0, QString("%1：%2　クラス %3%　%4問")
+                             .arg(QString::fromStdString(u.title), QString::fromStdString(u.modes[size_t(s.mode)].caption))
+                             .arg(sharePercent(s.all))
+                             .arg(s.all.attempts));
+        item->setBackground(0, shareColour(s.all));
+        for (size_t row : s.pupils) {
+            const ClassRow& r = table_->rows[row];
+            const ClassCount& c = r.modes[size_t(s.unit)][size_t(s.mode)];
+            auto* child = new QTreeWidgetItem(item);
+            child->setText(0, QString("%1　%2　%3").arg(QString::fromStdString(r.number), QString::fromStdString(r.name),
+                                                       countText(c)));
+            child->setBackground(0, shareColour(c));
+        }
+    }
+    if (list.empty()) new QTreeWidgetItem(struggles_, QStringList{"この期間に答えた問題はありません"});
+    struggles_->expandAll();
+    pages_->setCurrentIndex(StrugglePage);
+    struggles_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ClassScreen::buildTablePage() {
@@ -233,8 +346,6 @@ QWidget* ClassScreen::buildTablePage() {
     classProxy_->setSourceModel(classModel_);
     classView_ = tableView(this, "ClassTable", f_);
     classView_->setModel(classProxy_);
-    classView_->sortAs(0, Qt::AscendingOrder);
-    fitColumns(classView_);
     classView_->opens = [this](int column) { return classModel_->unitOfColumn(column) >= 0; };
     auto open = [this](const QModelIndex& i) {
         if (i.isValid()) showPupil(classProxy_->mapToSource(i).row());
@@ -287,6 +398,7 @@ void ClassScreen::fitColumns(ClassTableView* view) {
             w = std::max(w, head.horizontalAdvance(line));
         if (c == 0) w = std::max(w, cell.horizontalAdvance("00000"));
         else if (c == 1) w = std::max(w, nameWidth);
+        else if (c > model->totalColumn()) w = std::max(w, cell.horizontalAdvance("2026年12月31日"));
         else w = std::max(w, cell.horizontalAdvance("100% 9999問"));
         view->setWidth(c, w + pad);
     }
@@ -313,7 +425,18 @@ void ClassScreen::showPupil(int row) {
     pupilTitle_->setAccessibleName(pupilTitle_->text());
     if (chartFrame_) chartFrame_->showAround(nullptr);
     delete pupilChart_;
-    pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget());
+    // the pupil's entries of the period, every computer's, oldest first
+    std::vector<HistoryEntry> entries;
+    std::error_code ec;
+    const bool hasHistory = std::filesystem::exists(historyPath(app_.workdir(), r.number), ec);
+    for (HistoryEntry& e : hasHistory ? readHistory(app_.workdir(), r.number).entries : std::vector<HistoryEntry>{}) {
+        const std::string day = e.time.substr(0, 10);
+        if ((!table_->since.empty() && day < table_->since) || (!table_->until.empty() && day > table_->until)) continue;
+        entries.push_back(std::move(e));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const HistoryEntry& a, const HistoryEntry& b) { return a.time < b.time; });
+    pupilChart_ = makePupilChart(*table_, r, f_, pupilBox_->parentWidget(), entries);
     pupilBox_->addWidget(pupilChart_, 1);
     // one Tab stop that the arrows and Page Up / Down scroll, in the orange frame
     for (QWidget* w : pupilChart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);

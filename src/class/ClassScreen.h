@@ -7,8 +7,11 @@
 #include "class/ClassPrint.h"
 #include "class/ClassTableView.h"
 #include "core/ClassTable.h"
+#include "core/Options.h"
 
 class QCheckBox;
+class QComboBox;
+class QTreeWidget;
 class QLabel;
 class QPrinter;
 class QStackedWidget;
@@ -28,12 +31,16 @@ class ClassModel;
 // beside the three buttons, which Enter or Space presses.
 // "CSVで保存" and "印刷" save and print what the table holds; "戻る" goes
 // back from a page to the table and from the table to the records screen.
-// The records are read once when the screen opens; nothing is written and
-// no record's lock is taken.
+// A period (今日, 今週, 今月, 今学期, 全期間) chooses what the table, the CSV
+// and the pages count: the days' learning from the history, or all of the
+// records' counts; "つまずき" lists the class's weakest unit-modes in the
+// period with the pupils below them. The records are read when the screen
+// opens, when the period changes and on "再読み込み"; nothing is written
+// and no record's lock is taken.
 class ClassScreen : public QWidget {
     Q_OBJECT
 public:
-    enum Page { TablePage = 0, PupilPage = 1, UnitPage = 2 };
+    enum Page { TablePage = 0, PupilPage = 1, UnitPage = 2, StrugglePage = 3 };
 
     explicit ClassScreen(App& app);
     ~ClassScreen() override;
@@ -52,6 +59,12 @@ public:
     void printPupils();            // "ひとりずつ印刷": pages of the pupils chosen
     void showPupil(int row);       // a row of the table (in record order)
     void showUnit(int unit);       // a unit of the catalogue
+    void showStruggles();          // "つまずき": the class's weakest unit-modes and their pupils
+    void reload();                 // "再読み込み": the folder read again for the period chosen
+    void setPeriod(Period p);      // the period chosen, the table read for it
+    Period period() const { return period_; }
+    // The day the periods are counted from (tests set it; empty: today).
+    std::string today;
 
     // Where the CSV goes (empty: not saved) and the printer set up for a
     // print (false: not printed); dialogs unless tests replace them.
@@ -71,6 +84,8 @@ private:
     QWidget* buildTablePage();
     QWidget* buildPupilPage();
     QWidget* buildUnitPage();
+    QWidget* buildStrugglePage();
+    void readTable(); // table_ for the period, and the class view's model
     void fitColumns(ClassTableView* view);
     // A file the teacher chose that lies in the working folder's own
     // subfolders: told, and true.
@@ -92,6 +107,10 @@ private:
     QLabel* pupilTitle_ = nullptr;
     QLabel* unitTitle_ = nullptr;
     QLabel* hint_ = nullptr;
+    QLabel* periodNote_ = nullptr;
+    QComboBox* periodBox_ = nullptr;
+    QTreeWidget* struggles_ = nullptr;
+    Period period_ = Period::All;
     QVBoxLayout* pupilBox_ = nullptr;
     QWidget* pupilChart_ = nullptr;
     class KFocusFrame* chartFrame_ = nullptr;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
 #include "core/AppState.h"
+#include "core/AtomicFile.h"
+#include "core/History.h"
 #include "core/RecordFile.h"
 
 namespace kap {
@@ -144,6 +148,87 @@ void appendHeads(std::vector<std::string>& fields, const std::string& what) {
     fields.push_back(what + " 問題数");
     fields.push_back(what + " 正解数");
     fields.push_back(what + " 正答率");
+}
+
+// A count of the history as parseHistory reads it: digits only, at most
+// `most`.
+bool historyCount(std::string_view s, int& v, long most) {
+    if (s.empty() || s.size() > 9) return false;
+    long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > most) return false;
+    v = int(n);
+    return true;
+}
+
+// The lines of a history file as the class table needs them (the day and
+// the counts), by the rules of parseHistory but without making a string of
+// every field: a year of a school's history is read in a moment. A line
+// with a quote goes through parseHistory itself.
+template <class Take>
+void scanHistory(const std::string& bytes, Take&& take) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    constexpr std::string_view columns = "time,computer,record,form,mode,questions,first_try_right,seconds,save";
+    std::string_view text(bytes);
+    if (text.starts_with(bom)) text.remove_prefix(bom.size());
+    size_t pos = 0;
+    bool first = true;
+    std::string_view f[9];
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) break; // a cut write: passed over
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first && line == columns) {
+            first = false;
+            continue;
+        }
+        first = false;
+        if (line.empty()) continue;
+        // a line with a quote, as parseHistory reads it
+        auto quoted = [&] {
+            if (line.find('"') == std::string_view::npos) return;
+            for (const HistoryEntry& e : parseHistory(std::string(line) + "\r\n").entries)
+                take(std::string_view(e.time).substr(0, 10), e.form, e.mode, e.questions, e.firstTry, e.seconds);
+        };
+        size_t n = 0, from = 0;
+        for (;;) {
+            const size_t comma = line.find(',', from);
+            if (n == 9) {
+                n = 10; // too many
+                break;
+            }
+            f[n++] = line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+            if (comma == std::string_view::npos) break;
+            from = comma + 1;
+        }
+        if (n != 9) {
+            quoted();
+            continue;
+        }
+        const std::string_view time = f[0];
+        if (time.size() < 19 || time[4] != '-' || time[7] != '-' || time[10] != 'T' || time[13] != ':' || time[16] != ':') {
+            quoted();
+            continue;
+        }
+        bool digits = true;
+        for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+            digits = digits && time[i] >= '0' && time[i] <= '9';
+        int form = 0, mode = 0, questions = 0, firstTry = 0, seconds = 0;
+        if (!digits || !historyCount(f[3], form, 99) || !historyCount(f[4], mode, 99) ||
+            !historyCount(f[5], questions, 1000000) || !historyCount(f[6], firstTry, 1000000) ||
+            !historyCount(f[7], seconds, 100000000) || firstTry > questions || unitIndexOfForm(form) < 0 ||
+            f[1].find('"') != std::string_view::npos || f[2].find('"') != std::string_view::npos ||
+            f[8].find('"') != std::string_view::npos) {
+            quoted();
+            continue;
+        }
+        take(time.substr(0, 10), form, mode, questions, firstTry, seconds);
+    }
 }
 
 } // namespace
@@ -304,6 +389,170 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units) {
     return t;
 }
 
+std::string mondayOf(const std::string& day) {
+    auto digits = [&](size_t at, size_t n, int& v) {
+        v = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (day[i] < '0' || day[i] > '9') return false;
+            v = v * 10 + (day[i] - '0');
+        }
+        return true;
+    };
+    int y = 0, m = 0, d = 0;
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-' || !digits(0, 4, y) || !digits(5, 2, m) || !digits(8, 2, d) ||
+        m < 1 || m > 12 || d < 1)
+        return day;
+    // days since 1970-01-01 (a Thursday) of the proleptic Gregorian calendar
+    const int yy = y - (m <= 2);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long days = long(era) * 146097 + doe - 719468;
+    days -= ((days % 7) + 7 + 3) % 7; // back to Monday
+    // and back to a date
+    const long z = days + 719468;
+    const long e2 = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe2 = z - e2 * 146097;
+    const long yoe2 = (doe2 - doe2 / 1460 + doe2 / 36524 - doe2 / 146096) / 365;
+    const long doy2 = doe2 - (365 * yoe2 + yoe2 / 4 - yoe2 / 100);
+    const long mp = (5 * doy2 + 2) / 153;
+    const int dd = int(doy2 - (153 * mp + 2) / 5 + 1);
+    const int mm = int(mp < 10 ? mp + 3 : mp - 9);
+    const int year = int(yoe2 + e2 * 400 + (mm <= 2));
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, mm, dd);
+    return buf;
+}
+
+int minutesOf(int seconds) { return seconds <= 0 ? 0 : int((long(seconds) + 30) / 60); }
+
+ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, const std::string& since,
+                             const std::string& until) {
+    ClassTable t = readClassTable(wd, std::move(units));
+    t.withHistory = true;
+    t.since = since;
+    t.until = until;
+    const bool period = !since.empty() || !until.empty();
+    // where each history mode lands in the table: form → unit, mode → index
+    // (history-only modes: -2 - k)
+    std::vector<std::vector<int>> modeIndex(100);
+    std::vector<int> unitOfForm(100, -1);
+    for (size_t u = 0; u < t.units.size(); ++u) {
+        const ClassUnit& cu = t.units[u];
+        if (cu.form < 0 || cu.form >= 100) continue;
+        unitOfForm[size_t(cu.form)] = int(u);
+        modeIndex[size_t(cu.form)].assign(100, -1);
+        for (size_t m = 0; m < cu.modes.size(); ++m)
+            if (cu.modes[m].slot >= 0 && cu.modes[m].slot < 100) modeIndex[size_t(cu.form)][size_t(cu.modes[m].slot)] = int(m);
+        for (size_t k = 0; k < cu.historyModes.size(); ++k)
+            if (cu.historyModes[k].slot >= 0 && cu.historyModes[k].slot < 100)
+                modeIndex[size_t(cu.form)][size_t(cu.historyModes[k].slot)] = -2 - int(k);
+    }
+    for (ClassRow& row : t.rows) {
+        if (!row.readable) continue;
+        row.historyModes.resize(t.units.size());
+        for (size_t u = 0; u < t.units.size(); ++u) row.historyModes[u].assign(t.units[u].historyModes.size(), ClassCount{});
+    }
+    // the history folder listed once: a record without a history file is not
+    // looked for again and again (as a save's reading does, for a share)
+    std::set<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(wd.root / "history", ec), end; !ec && it != end; it.increment(ec))
+        files.insert(it->path().filename().string());
+    for (ClassRow& row : t.rows) {
+        if (!row.readable) continue;
+        const fs::path file = historyPath(wd, row.number);
+        if (!files.count(file.filename().string())) {
+            if (period) {
+                for (auto& modes : row.modes) std::fill(modes.begin(), modes.end(), ClassCount{});
+                std::fill(row.units.begin(), row.units.end(), ClassCount{});
+                row.total = {};
+            }
+            continue;
+        }
+        const FileRead f = readConfirmed(file, std::chrono::seconds(3));
+        if (period) {
+            for (auto& modes : row.modes) std::fill(modes.begin(), modes.end(), ClassCount{});
+            std::fill(row.units.begin(), row.units.end(), ClassCount{});
+            row.total = {};
+        }
+        if (f.kind != FileRead::Bytes) continue;
+        // the days come in order as a rule: the last day's week is kept at hand
+        std::string dayBefore, mondayBefore;
+        size_t weekBefore = 0;
+        scanHistory(f.bytes, [&](std::string_view day, int form, int mode, int questions, int firstTry, int seconds) {
+            if (t.historyStart.empty() || day < t.historyStart) t.historyStart = std::string(day);
+            if (day > row.lastDay) row.lastDay = std::string(day);
+            if ((!since.empty() && day < since) || (!until.empty() && day > until)) return;
+            row.seconds += seconds; // every unit and mode learned, shown as a column or not
+            const int u = form >= 0 && form < 100 ? unitOfForm[size_t(form)] : -1;
+            if (u < 0) return;
+            const int m = mode >= 0 && mode < 100 ? modeIndex[size_t(form)][size_t(mode)] : -1;
+            if (m == -1) return; // a mode the unit does not show
+            const ClassCount c{questions, firstTry};
+            if (day != dayBefore) {
+                dayBefore = std::string(day);
+                const std::string monday = mondayOf(dayBefore);
+                if (monday != mondayBefore || weekBefore >= row.weeks.size()) {
+                    mondayBefore = monday;
+                    auto week = std::lower_bound(row.weeks.begin(), row.weeks.end(), monday,
+                                                 [](const ClassRow::Week& w, const std::string& d) { return w.monday < d; });
+                    if (week == row.weeks.end() || week->monday != monday)
+                        week = row.weeks.insert(week, ClassRow::Week{monday, std::vector<ClassCount>(t.units.size())});
+                    weekBefore = size_t(week - row.weeks.begin());
+                }
+            }
+            row.weeks[weekBefore].units[size_t(u)] += c;
+            if (m <= -2) {
+                row.historyModes[size_t(u)][size_t(-2 - m)] += c;
+                return;
+            }
+            if (!period) return;
+            row.modes[size_t(u)][size_t(m)] += c;
+            row.units[size_t(u)] += c;
+            row.total += c;
+        });
+    }
+    return t;
+}
+
+std::vector<ClassStruggle> classStruggles(const ClassTable& table, int most) {
+    std::vector<ClassStruggle> all;
+    for (size_t u = 0; u < table.units.size(); ++u)
+        for (size_t m = 0; m < table.units[u].modes.size(); ++m) {
+            ClassStruggle s;
+            s.unit = int(u);
+            s.mode = int(m);
+            for (const ClassRow& r : table.rows)
+                if (r.readable && r.number != kBuiltInRecord) s.all += r.modes[u][m];
+            if (s.all.attempts > 0) all.push_back(std::move(s));
+        }
+    // the share as a fraction, compared exactly
+    auto lower = [](const ClassCount& a, const ClassCount& b) {
+        return long(a.corrects) * b.attempts < long(b.corrects) * a.attempts;
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const ClassStruggle& a, const ClassStruggle& b) {
+        if (lower(a.all, b.all)) return true;
+        if (lower(b.all, a.all)) return false;
+        return a.all.attempts > b.all.attempts;
+    });
+    if (int(all.size()) > most) all.resize(size_t(std::max(0, most)));
+    for (ClassStruggle& s : all) {
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            const ClassRow& r = table.rows[i];
+            if (!r.readable || r.number == kBuiltInRecord) continue;
+            const ClassCount& c = r.modes[size_t(s.unit)][size_t(s.mode)];
+            if (c.attempts > 0 && lower(c, s.all)) s.pupils.push_back(i);
+        }
+        std::stable_sort(s.pupils.begin(), s.pupils.end(), [&](size_t a, size_t b) {
+            return lower(table.rows[a].modes[size_t(s.unit)][size_t(s.mode)],
+                         table.rows[b].modes[size_t(s.unit)][size_t(s.mode)]);
+        });
+    }
+    return all;
+}
+
 std::string classCsv(const ClassTable& table, bool withBuiltIn) {
     std::string out = "\xEF\xBB\xBF";
     std::vector<std::string> fields{"番号", "名前"};
@@ -312,6 +561,10 @@ std::string classCsv(const ClassTable& table, bool withBuiltIn) {
         appendHeads(fields, u.title);
     }
     appendHeads(fields, "合計");
+    if (table.withHistory) {
+        fields.push_back("学習時間（分）");
+        fields.push_back("最後に学習した日");
+    }
     for (std::string& f : fields) f = neutralCell(f);
     appendRow(out, fields);
     for (const ClassRow& r : table.rows) {
@@ -323,6 +576,10 @@ std::string classCsv(const ClassTable& table, bool withBuiltIn) {
                 appendCount(fields, r.units[u]);
             }
             appendCount(fields, r.total);
+            if (table.withHistory) {
+                fields.push_back(std::to_string(minutesOf(r.seconds)));
+                fields.push_back(r.lastDay); // digits and '-' only: written as a date
+            }
         }
         appendRow(out, fields);
     }

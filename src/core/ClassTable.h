@@ -32,6 +32,9 @@ struct ClassUnit {
     int form = 0;
     std::string title;
     std::vector<ClassMode> modes;
+    // Modes the record file does not keep (the nets unit's levels 2 and 3):
+    // counted from the history only, shown on the pupil's page.
+    std::vector<ClassMode> historyModes;
 };
 
 // Questions answered without a hint, and of those right at the first check.
@@ -56,12 +59,37 @@ struct ClassRow {
     std::vector<std::vector<ClassCount>> modes; // [unit][mode], as the catalogue
     std::vector<ClassCount> units;              // per unit, the sum of its modes
     ClassCount total;
+    // From the learning history (readClassTableFor): the seconds spent on
+    // the units' questions in the period, and the last day anything was
+    // learned at all ("YYYY-MM-DD"; empty when the history has nothing).
+    int seconds = 0;
+    std::string lastDay;
+    std::vector<std::vector<ClassCount>> historyModes; // [unit][k], as the unit's historyModes
+    // Week by week (Monday's day, oldest first), per unit: the weeks of
+    // the period with learning.
+    struct Week {
+        std::string monday;
+        std::vector<ClassCount> units;
+    };
+    std::vector<Week> weeks;
 };
+
+// The Monday of the week a day (YYYY-MM-DD) lies in; the text as it is when
+// it does not read.
+std::string mondayOf(const std::string& day);
 
 struct ClassTable {
     std::vector<ClassUnit> units;
     std::vector<ClassRow> rows; // in number order (numberLess)
+    // Set by readClassTableFor: the rows carry the history's minutes and
+    // last days, and the CSV has their two columns.
+    bool withHistory = false;
+    std::string since, until; // the period's days (empty: open)
+    std::string historyStart; // the first day in any record's history; empty: none yet
 };
+
+// Minutes shown for seconds: whole minutes, rounded half up.
+int minutesOf(int seconds);
 
 // The text shown for a record that cannot be read.
 constexpr const char* kUnreadable = "読めません";
@@ -100,6 +128,30 @@ bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file);
 // given units.
 ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units);
 
+// The table over a period, the days from `since` to `until` (YYYY-MM-DD,
+// each end included; empty: open). With both ends open (全期間) the counts
+// are the records' own, as readClassTable; otherwise every count is what
+// the record's history holds for those days, whichever computer it was
+// learned on. Either way each readable row gets its minutes in the period,
+// its last day of learning, its weeks and the modes only the history keeps
+// from the history, and the table the day the history starts. A record that cannot be read stays a row of its own.
+ClassTable readClassTableFor(const Workdir& wd, std::vector<ClassUnit> units, const std::string& since,
+                             const std::string& until);
+
+// The unit-modes the class found hardest in the table: those with a
+// question answered, by the share right at the first try of all the class's
+// questions together (lowest first; more questions first where equal), at
+// most `most` of them. Each names the pupils whose own share in it is below
+// the class's, lowest first. The built-in record 123 and unreadable records
+// take no part.
+struct ClassStruggle {
+    int unit = 0; // index into the table's units
+    int mode = 0; // index into that unit's modes
+    ClassCount all;
+    std::vector<size_t> pupils; // rows of the table
+};
+std::vector<ClassStruggle> classStruggles(const ClassTable& table, int most = 5);
+
 // The table as CSV for spreadsheet programs: UTF-8 with a byte-order mark,
 // CR LF after every line, fields quoted when they hold a comma, a quote or a
 // line break, every text made safe by neutralCell / neutralNumber. Header:
@@ -108,7 +160,9 @@ ClassTable readClassTable(const Workdir& wd, std::vector<ClassUnit> units);
 // …, as the class screen's unit column), and the same three for "合計". One
 // row a record; a share is whole percent, empty when no question was
 // answered; an unreadable record has its number and "読めません" only.
-// withBuiltIn false leaves the built-in record 123 out.
+// withBuiltIn false leaves the built-in record 123 out. A table read with
+// its history (withHistory) ends each row with "学習時間（分）" and
+// "最後に学習した日" (YYYY-MM-DD, empty when never).
 std::string classCsv(const ClassTable& table, bool withBuiltIn = true);
 
 } // namespace kap

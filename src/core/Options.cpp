@@ -359,7 +359,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             const bool since = a.rfind("--since", 0) == 0;
             const std::string day = a.size() > 7 ? a.substr(8) : (i + 1 < args.size() ? args[++i] : "");
             const std::optional<std::string> d = dayOf(day);
-            if (!d) return fail(std::string(since ? "--since" : "--until") + " needs a day: YYYY-MM-DD, today, week or month");
+            if (!d) return fail(std::string(since ? "--since" : "--until") + " needs a day: YYYY-MM-DD, today, week, month or term");
             (since ? o.since : o.until) = *d;
         } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
             const std::string file = a == "--output" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(9);
@@ -382,13 +382,159 @@ Options parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.output.empty() && o.report == Options::Report::None) return fail("--output needs --report");
-    if ((!o.since.empty() || !o.until.empty()) && o.report != Options::Report::History)
-        return fail("--since and --until go with --report history");
+    if ((!o.since.empty() || !o.until.empty()) && o.report == Options::Report::None)
+        return fail("--since and --until go with --report");
     if (o.action == Options::Action::Run && o.report != Options::Report::None) o.action = Options::Action::Report;
     return o;
 }
 
+std::vector<SchoolTerm> defaultTerms() {
+    return {{4, 1, 7, 31, "1学期"}, {9, 1, 12, 31, "2学期"}, {1, 1, 3, 31, "3学期"}};
+}
+
+std::optional<std::vector<SchoolTerm>> termsInConfig(const std::string& raw) {
+    std::string_view text(raw);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::string section;
+    std::optional<std::vector<SchoolTerm>> found;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        if (line.front() == '[') {
+            section = std::string(line);
+            continue;
+        }
+        const bool general = section.empty() || section == "[General]" || section == "[general]";
+        const size_t eq = line.find('=');
+        if (!general || eq == std::string_view::npos || trimmed(line.substr(0, eq)) != "terms") continue;
+        std::string value(trimmed(line.substr(eq + 1)));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        std::vector<SchoolTerm> terms;
+        bool ok = !value.empty();
+        size_t p = 0;
+        while (ok && p <= value.size()) {
+            size_t comma = value.find(',', p);
+            if (comma == std::string::npos) comma = value.size();
+            std::string one(trimmed(std::string_view(value).substr(p, comma - p)));
+            SchoolTerm t;
+            if (const size_t colon = one.find(':'); colon != std::string::npos) {
+                t.name = std::string(trimmed(std::string_view(one).substr(0, colon)));
+                one = std::string(trimmed(std::string_view(one).substr(colon + 1)));
+                if (t.name.empty()) one.clear(); // a colon without a name: does not read
+            }
+            char tail = 0;
+            ok = one.size() == 12 && std::sscanf(one.c_str(), "%2d-%2d..%2d-%2d%c", &t.fromMonth, &t.fromDay, &t.toMonth,
+                                                 &t.toDay, &tail) == 4 &&
+                 t.fromMonth >= 1 && t.fromMonth <= 12 && t.toMonth >= 1 && t.toMonth <= 12 && t.fromDay >= 1 &&
+                 t.fromDay <= 31 && t.toDay >= 1 && t.toDay <= 31;
+            if (ok) terms.push_back(t);
+            p = comma + 1;
+        }
+        found = ok ? std::optional(terms) : std::nullopt;
+    }
+    return found;
+}
+
+std::vector<SchoolTerm> configuredTerms() {
+    for (const auto& f : configFiles()) {
+        std::string problem;
+        const std::optional<std::string> text = readConfigFile(f, problem);
+        if (!text) continue;
+        if (std::optional<std::vector<SchoolTerm>> t = termsInConfig(*text)) return *t;
+    }
+    return defaultTerms();
+}
+
+namespace {
+
+std::string dayText(int y, int m, int d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+} // namespace
+
+namespace {
+
+struct TermFound {
+    std::string first, last;
+    const SchoolTerm* term = nullptr;
+};
+
+TermFound findTerm(const std::string& day, const std::vector<SchoolTerm>& terms) {
+    int y = 0, m = 0, d = 0;
+    if (terms.empty() || day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return {};
+    // each term's days around the day: begun this year or the year before
+    TermFound best;
+    for (const SchoolTerm& t : terms)
+        for (int startYear : {y - 1, y}) {
+            const bool overNewYear = t.toMonth * 100 + t.toDay < t.fromMonth * 100 + t.fromDay;
+            const std::string first = dayText(startYear, t.fromMonth, t.fromDay);
+            const std::string last = dayText(overNewYear ? startYear + 1 : startYear, t.toMonth, t.toDay);
+            if (first > day) continue;
+            if (day <= last) return {first, last, &t};
+            if (last > best.last) best = {first, last, &t}; // the term that ended last
+        }
+    return best;
+}
+
+} // namespace
+
+std::pair<std::string, std::string> termDays(const std::string& day, const std::vector<SchoolTerm>& terms) {
+    const TermFound f = findTerm(day, terms);
+    return {f.first, f.last};
+}
+
+std::string termName(const std::string& day, const std::vector<SchoolTerm>& terms) {
+    const TermFound f = findTerm(day, terms);
+    return f.term ? f.term->name : std::string();
+}
+
+std::string todayText() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return dayText(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+std::pair<std::string, std::string> periodDays(Period p, const std::string& today,
+                                               const std::vector<SchoolTerm>& terms) {
+    int y = 0, m = 0, d = 0;
+    if (p == Period::All || std::sscanf(today.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return {};
+    switch (p) {
+    case Period::Today:
+        return {today, today};
+    case Period::Week: {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = d;
+        t.tm_hour = 12;
+        std::mktime(&t);
+        t.tm_mday -= (t.tm_wday + 6) % 7;
+        std::mktime(&t);
+        return {dayText(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), today};
+    }
+    case Period::Month:
+        return {dayText(y, m, 1), today};
+    case Period::Term:
+        return termDays(today, terms);
+    case Period::All:
+        break;
+    }
+    return {};
+}
+
 std::optional<std::string> dayOf(const std::string& text) {
+    if (text == "term") {
+        const std::string first = termDays(todayText(), configuredTerms()).first;
+        return first.empty() ? std::nullopt : std::optional(first);
+    }
     std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -433,8 +579,8 @@ std::string usageText() {
         "  --report history      学習の記録（いつ、どのパソコンで、どの単元を何問、\n"
         "                        何秒）を CSV で書き出します\n"
         "  --since 日 / --until 日\n"
-        "                        --report history をその日から／その日までに限ります\n"
-        "                        （YYYY-MM-DD、today、week、month）\n"
+        "                        --report をその日から／その日までの学習に限ります\n"
+        "                        （YYYY-MM-DD、today、week、month、term）\n"
         "  --output ファイル     --report の書き出し先（ないときは標準出力）\n"
         "  -h, --help            この説明を表示して終わります\n"
         "  -V, --version         バージョンを表示して終わります\n"
@@ -458,8 +604,8 @@ std::string usageText() {
         "                  write the learning history (when, on which computer,\n"
         "                  which unit and mode, questions, seconds) as CSV\n"
         "  --since DAY, --until DAY\n"
-        "                  only the history from or up to that day\n"
-        "                  (YYYY-MM-DD, today, week, month)\n"
+        "                  only what was learned from or up to that day\n"
+        "                  (YYYY-MM-DD, today, week, month, term)\n"
         "  --output FILE   write the report to FILE (default: standard output)\n"
         "  -h, --help      print this text and exit\n"
         "  -V, --version   print the version and exit\n"

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,14 @@ struct Options {
     bool reportFirstFrame = false;  // --first-frame, for the start-up benchmark
     Report report = Report::None;   // --report csv|pdf: the class table, no window
     std::filesystem::path output;   // --output FILE (empty: standard output)
-    std::string since, until;       // --since / --until: YYYY-MM-DD (history only)
+    std::string since, until;       // --since / --until: YYYY-MM-DD (with any --report)
     std::string error;              // what was wrong, when action is Error
 };
 
 // Reads the options (args without the program's name):
 //   --workdir DIR (or --workdir=DIR), --help / -h, --version / -V,
-//   --first-frame, --report csv|pdf, --output FILE (only with --report), and
+//   --first-frame, --report csv|pdf|history, --output FILE, --since DAY and
+//   --until DAY (dayOf; these three only with --report), and
 //   Qt's own options (those of Qt 6, see usageText), which are left to Qt: they are
 //   skipped here with their values. Anything else is an error.
 Options parseOptions(const std::vector<std::string>& args);
@@ -84,9 +86,43 @@ std::string usageText();
 // what was wrong with the command line.
 std::string synopsisText();
 // A day for --since / --until: "YYYY-MM-DD" as it stands, or "today",
-// "week" (this week's Monday), "month" (the month's first day) in local
-// time; nullopt for anything else.
+// "week" (this week's Monday), "month" (the month's first day), "term"
+// (the first day of the school term, see configuredTerms) in local time;
+// nullopt for anything else.
 std::optional<std::string> dayOf(const std::string& text);
+
+// A school term: from month/day to month/day, each included; a term may run
+// over the new year (10-01..03-31).
+struct SchoolTerm {
+    int fromMonth = 0, fromDay = 0, toMonth = 0, toDay = 0;
+    std::string name; // UTF-8, as the class screen says it; may be empty
+    bool operator==(const SchoolTerm&) const = default;
+};
+// Three terms unless a school sets its own: 1学期 04-01..07-31, 2学期
+// 09-01..12-31, 3学期 01-01..03-31.
+std::vector<SchoolTerm> defaultTerms();
+// The terms a configuration file's text sets in [General] (or before any
+// section): "terms=04-01..09-30,10-01..03-31" (two terms), each with a name
+// before a colon if the school likes: "terms=前期:04-01..09-30,後期:10-01..03-31";
+// nullopt when the text sets none or they do not read.
+std::optional<std::vector<SchoolTerm>> termsInConfig(const std::string& text);
+// The terms of the first configuration file (configFiles()) that sets
+// them, else defaultTerms().
+std::vector<SchoolTerm> configuredTerms();
+// The days of the term `day` (YYYY-MM-DD) lies in, as {first, last}; on a
+// day between terms (the summer holidays) the term that ended last. Empty
+// strings when no term is given or the day does not read.
+std::pair<std::string, std::string> termDays(const std::string& day, const std::vector<SchoolTerm>& terms);
+// The name of that term (empty when it has none, or no term is given).
+std::string termName(const std::string& day, const std::vector<SchoolTerm>& terms);
+
+// The periods of the class screen and the reports, as days (YYYY-MM-DD,
+// empty: open) around `today`: 今日, 今週 (from Monday), 今月, 今学期 and 全期間.
+enum class Period { Today, Week, Month, Term, All };
+std::pair<std::string, std::string> periodDays(Period p, const std::string& today,
+                                               const std::vector<SchoolTerm>& terms);
+// Today in local time (YYYY-MM-DD).
+std::string todayText();
 
 // "kaperon6 <version>".
 std::string versionText();

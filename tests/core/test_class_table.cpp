@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "core/History.h"
 #include "core/Workdir.h"
 
 namespace fs = std::filesystem;
@@ -288,3 +289,222 @@ TEST(ClassCsv, FormulaLookingCellsAndNumbersStayText) {
 }
 
 } // namespace
+
+// ---- The class over a period, from the learning history ----
+
+namespace {
+
+// A history file as the program writes it, lines given as
+// "time,computer,record,form,mode,questions,first_try_right,seconds,save".
+void writeHistory(const fs::path& root, const std::string& number, const std::vector<std::string>& lines) {
+    fs::create_directories(root / "history");
+    std::string bytes = "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n";
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    writeBytes(root / "history" / (number + "6a.csv"), bytes);
+}
+
+} // namespace
+
+// Pupil 1 learned on two computers on one day, and once the week before;
+// the period's counts, minutes and last day come from the history.
+TEST_F(ClassTableTest, PeriodCountsComeFromTheHistoryOfEveryComputer) {
+    writeClass();
+    writeHistory(root_, "1", {
+        "2026-12-01T09:00:00+09:00,PC-01,1,3,1,4,1,200,s1",     // volume 単位, a week earlier
+        "2026-12-08T10:00:00+09:00,PC-07,1,3,1,6,6,300,s2",     // volume 単位
+        "2026-12-08T10:00:00+09:00,PC-07,1,3,3,4,1,130,s2",     // volume 応用１
+        "2026-12-08T15:30:00+09:00,PC-12,1,12,2,3,3,90,s3",     // speed 時間, another computer
+        "2026-12-08T15:30:00+09:00,PC-12,1,4,5,2,0,60,s3",      // nets level 2: not a column
+    });
+    writeHistory(root_, "10", {"2026-12-09T11:00:00+09:00,PC-03,10,3,1,2,1,45,s4"});
+    const struct {
+        const char* since;
+        const char* until;
+        int volume1[2], volume3[2], speed[2], total[2];
+        int minutes1, minutes10;
+    } cases[] = {
+        // the week of the 7th: both computers of the 8th, nothing of the 1st
+        {"2026-12-07", "2026-12-13", {6, 6}, {4, 1}, {3, 3}, {13, 10}, 10, 1},
+        // the 8th alone: the same for pupil 1, nothing for pupil 10
+        {"2026-12-08", "2026-12-08", {6, 6}, {4, 1}, {3, 3}, {13, 10}, 10, 0},
+        // from the 1st: all of pupil 1's history
+        {"2026-12-01", "", {10, 7}, {4, 1}, {3, 3}, {17, 11}, 13, 1},
+        // a period without learning
+        {"2026-11-01", "2026-11-30", {0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0},
+        // 全期間: the records' own counts, the history's minutes
+        {"", "", {10, 7}, {4, 1}, {3, 3}, {17, 11}, 13, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.since) + ".." + c.until);
+        const ClassTable t = kap::readClassTableFor(wd_, smallCatalogue(), c.since, c.until);
+        ASSERT_EQ(t.rows.size(), 7u);
+        const kap::ClassRow& one = t.rows[0];
+        ASSERT_EQ(one.number, "1");
+        EXPECT_EQ(one.modes[0][0].attempts, c.volume1[0]);
+        EXPECT_EQ(one.modes[0][0].corrects, c.volume1[1]);
+        EXPECT_EQ(one.modes[0][1].attempts, c.volume3[0]);
+        EXPECT_EQ(one.modes[0][1].corrects, c.volume3[1]);
+        EXPECT_EQ(one.modes[1][0].attempts, c.speed[0]);
+        EXPECT_EQ(one.modes[1][0].corrects, c.speed[1]);
+        EXPECT_EQ(one.total.attempts, c.total[0]);
+        EXPECT_EQ(one.total.corrects, c.total[1]);
+        EXPECT_EQ(kap::minutesOf(one.seconds), c.minutes1);
+        EXPECT_EQ(one.lastDay, "2026-12-08"); // whatever the period
+        EXPECT_EQ(t.rows[5].number, "10");
+        EXPECT_EQ(kap::minutesOf(t.rows[5].seconds), c.minutes10);
+        EXPECT_EQ(t.rows[5].lastDay, "2026-12-09");
+        EXPECT_EQ(t.rows[1].lastDay, ""); // pupil 2: no history
+        EXPECT_EQ(t.historyStart, "2026-12-01");
+        EXPECT_FALSE(t.rows[3].readable); // the cut record 7 stays damage
+    }
+}
+
+// A class whose history started with its records: the period from the
+// first day and 全期間 show the same counts.
+TEST_F(ClassTableTest, APeriodFromTheStartAgreesWithTheRecords) {
+    writeBytes(rec("3"), recordBytes("kumi", {{{1, 1}, {5, 4}}, {{1, 3}, {2, 0}}, {{10, 2}, {7, 5}}}));
+    writeBytes(rec("4"), recordBytes("sora", {{{10, 2}, {1, 1}}}));
+    writeHistory(root_, "3", {"2026-12-07T09:00:00+09:00,PC-01,3,3,1,3,3,100,a",
+                              "2026-12-09T09:00:00+09:00,PC-02,3,3,1,2,1,100,b",
+                              "2026-12-09T09:00:00+09:00,PC-02,3,3,3,2,0,100,b",
+                              "2026-12-10T09:00:00+09:00,PC-02,3,12,2,7,5,100,c"});
+    writeHistory(root_, "4", {"2026-12-11T09:00:00+09:00,PC-09,4,12,2,1,1,20,d"});
+    const ClassTable all = kap::readClassTableFor(wd_, smallCatalogue(), "", "");
+    const ClassTable week = kap::readClassTableFor(wd_, smallCatalogue(), "2026-12-07", "2026-12-13");
+    EXPECT_EQ(kap::classCsv(all), kap::classCsv(week));
+    EXPECT_EQ(kap::classCsv(all),
+              "\xEF\xBB\xBF番号,名前,体積：単位 問題数,体積：単位 正解数,体積：単位 正答率,"
+              "体積：応用１ 問題数,体積：応用１ 正解数,体積：応用１ 正答率,体積 問題数,体積 正解数,体積 正答率,"
+              "速さ：時間 問題数,速さ：時間 正解数,速さ：時間 正答率,速さ 問題数,速さ 正解数,速さ 正答率,"
+              "合計 問題数,合計 正解数,合計 正答率,学習時間（分）,最後に学習した日\r\n"
+              "3,kumi,5,4,80,2,0,0,7,4,57,7,5,71,7,5,71,14,9,64,7,2026-12-10\r\n"
+              "4,sora,0,0,,0,0,,0,0,,1,1,100,1,1,100,1,1,100,0,2026-12-11\r\n");
+}
+
+// The つまずき list: the unit-modes with the lowest share of the class's
+// questions together, each with the pupils below it, lowest first; record
+// 123 and damaged records take no part.
+TEST_F(ClassTableTest, StrugglesNameTheWeakestModesAndTheirPupils) {
+    writeBytes(rec("1"), recordBytes("a", {{{1, 1}, {10, 9}}, {{1, 3}, {10, 2}}, {{10, 2}, {10, 6}}}));
+    writeBytes(rec("2"), recordBytes("b", {{{1, 1}, {10, 8}}, {{1, 3}, {10, 6}}, {{10, 2}, {4, 1}}}));
+    writeBytes(rec("3"), recordBytes("c", {{{1, 3}, {4, 0}}, {{10, 2}, {6, 5}}}));
+    writeBytes(rec("123"), recordBytes("*", {{{1, 1}, {50, 0}}}));
+    writeBytes(rec("7"), "cut");
+    const ClassTable t = kap::readClassTable(wd_, smallCatalogue());
+    const std::vector<kap::ClassStruggle> s = kap::classStruggles(t, 5);
+    // 応用１ 8/24 = 33 %, 時間 12/20 = 60 %, 単位 17/20 = 85 %
+    ASSERT_EQ(s.size(), 3u);
+    const struct {
+        int unit, mode, attempts, corrects;
+        std::vector<std::string> pupils;
+    } expected[] = {{0, 1, 24, 8, {"3", "1"}}, {1, 0, 20, 12, {"2"}}, {0, 0, 20, 17, {"2"}}};
+    for (size_t i = 0; i < s.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s[i].unit, expected[i].unit);
+        EXPECT_EQ(s[i].mode, expected[i].mode);
+        EXPECT_EQ(s[i].all.attempts, expected[i].attempts);
+        EXPECT_EQ(s[i].all.corrects, expected[i].corrects);
+        std::vector<std::string> pupils;
+        for (size_t r : s[i].pupils) pupils.push_back(t.rows[r].number);
+        EXPECT_EQ(pupils, expected[i].pupils);
+    }
+    EXPECT_EQ(kap::classStruggles(t, 1).size(), 1u);
+}
+
+TEST(ClassWeeks, MondayOfADay) {
+    const struct {
+        const char* day;
+        const char* monday;
+    } cases[] = {{"2026-12-13", "2026-12-07"}, {"2026-12-14", "2026-12-14"}, {"2026-12-07", "2026-12-07"},
+                 {"2027-01-01", "2026-12-28"}, {"2024-03-01", "2024-02-26"}, {"2000-03-05", "2000-02-28"},
+                 {"1970-01-01", "1969-12-29"}, {"2026-04-05", "2026-03-30"}, {"bad", "bad"}};
+    for (const auto& c : cases) EXPECT_EQ(kap::mondayOf(c.day), c.monday) << c.day;
+}
+
+// The pupil's page: the weeks of the period per unit, and the nets unit's
+// levels 2 and 3 (modes 5 and 6), which only the history keeps.
+TEST_F(ClassTableTest, WeeksAndTheModesOnlyTheHistoryKeeps) {
+    writeBytes(rec("1"), recordBytes("a", {{{2, 1}, {3, 2}}})); // nets (pair 2) mode 1
+    writeHistory(root_, "1", {
+        "2026-11-30T09:00:00+09:00,PC-01,1,3,1,4,1,100,a",  // week of 11-30
+        "2026-12-04T09:00:00+09:00,PC-01,1,3,3,2,2,100,b",  // same week
+        "2026-12-08T09:00:00+09:00,PC-02,1,4,5,5,3,100,c",  // nets level 2, week of 12-07
+        "2026-12-09T09:00:00+09:00,PC-03,1,4,6,2,0,100,d",  // nets level 3
+        "2026-12-09T09:00:00+09:00,PC-03,1,4,1,3,2,100,d",  // nets mode 1 (the record's)
+        "2026-12-10T09:00:00+09:00,PC-03,1,12,2,1,1,100,e", // speed
+    });
+    std::vector<ClassUnit> units = smallCatalogue();
+    units.push_back({4, "展開図", {{1, "立方体"}}, {{5, "レベル２"}, {6, "レベル３"}}});
+    const struct {
+        const char* since;
+        const char* until;
+        std::vector<std::string> mondays;
+        std::vector<std::vector<int>> questions; // [week][unit]
+        int level2[2], level3[2];
+    } cases[] = {
+        {"", "", {"2026-11-30", "2026-12-07"}, {{6, 0, 0}, {0, 1, 10}}, {5, 3}, {2, 0}},
+        {"2026-12-07", "2026-12-13", {"2026-12-07"}, {{0, 1, 10}}, {5, 3}, {2, 0}},
+        {"2026-12-09", "2026-12-13", {"2026-12-07"}, {{0, 1, 5}}, {0, 0}, {2, 0}},
+        {"2026-11-01", "2026-12-06", {"2026-11-30"}, {{6, 0, 0}}, {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.since) + ".." + c.until);
+        const ClassTable t = kap::readClassTableFor(wd_, units, c.since, c.until);
+        ASSERT_EQ(t.rows.size(), 1u);
+        const kap::ClassRow& r = t.rows[0];
+        std::vector<std::string> mondays;
+        std::vector<std::vector<int>> questions;
+        for (const auto& w : r.weeks) {
+            mondays.push_back(w.monday);
+            questions.emplace_back();
+            for (const ClassCount& u : w.units) questions.back().push_back(u.attempts);
+        }
+        EXPECT_EQ(mondays, c.mondays);
+        EXPECT_EQ(questions, c.questions);
+        ASSERT_EQ(r.historyModes.size(), 3u);
+        ASSERT_EQ(r.historyModes[2].size(), 2u);
+        EXPECT_EQ(r.historyModes[2][0].attempts, c.level2[0]);
+        EXPECT_EQ(r.historyModes[2][0].corrects, c.level2[1]);
+        EXPECT_EQ(r.historyModes[2][1].attempts, c.level3[0]);
+        EXPECT_EQ(r.historyModes[2][1].corrects, c.level3[1]);
+        // the levels stay out of the table's own counts
+        EXPECT_EQ(r.units[2].attempts, c.since[0] ? (std::string(c.since) <= "2026-12-09" && std::string(c.until) >= "2026-12-09" ? 3 : 0) : 3);
+    }
+}
+
+// The table reads a history line as the history itself does: a quoted
+// computer name counts, a line that does not read is passed over, and so is
+// a line cut by a write that did not end.
+TEST_F(ClassTableTest, HistoryLinesReadAsTheHistoryReadsThem) {
+    writeBytes(rec("1"), recordBytes("a", {}));
+    const std::vector<std::string> lines = {
+        "2026-12-08T09:00:00+09:00,\"PC,\"\"7\"\"\",1,3,1,2,1,60,a",  // quoted: counts
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,4,60,b",              // counts
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,4,60",                // eight fields
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,4,60,c,d",            // ten fields
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,4,5,60,e",              // more right than asked
+        "2026-12-08T09:00:00+09:00,PC-1,1,13,1,4,4,60,f",             // no such unit
+        "2026-12-08 09:00:00+09:00,PC-1,1,3,1,4,4,60,g",              // not a time
+        "2026-12-08T09:00:00+09:00,PC-1,1,3,1,-4,0,60,h",             // a sign
+        "2026-12-08T09:00:00+09:00,\"PC-1,1,3,1,4,4,60,i",            // a quote left open
+    };
+    std::string bytes = "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n";
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    bytes += "2026-12-08T09:00:00+09:00,PC-1,1,3,1,9,9,60,z"; // cut
+    fs::create_directories(root_ / "history");
+    writeBytes(root_ / "history" / "16a.csv", bytes);
+    // the history's own reading, as the reference
+    ClassCount expected;
+    int seconds = 0;
+    for (const kap::HistoryEntry& e : kap::parseHistory(bytes).entries) {
+        expected += ClassCount{e.questions, e.firstTry};
+        seconds += e.seconds;
+    }
+    EXPECT_EQ(expected.attempts, 6);
+    EXPECT_EQ(expected.corrects, 5);
+    const ClassTable t = kap::readClassTableFor(wd_, smallCatalogue(), "2026-12-01", "2026-12-31");
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].modes[0][0].attempts, expected.attempts);
+    EXPECT_EQ(t.rows[0].modes[0][0].corrects, expected.corrects);
+    EXPECT_EQ(t.rows[0].seconds, seconds);
+}

@@ -187,11 +187,86 @@ TEST(Options, TheHistoryReportTakesItsDays) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--report", "history", "--since", "2026-13-01"},
           std::vector<std::string>{"--report", "history", "--until", "yesterday"},
-          std::vector<std::string>{"--report", "csv", "--since", "today"},
+          std::vector<std::string>{"--workdir", "/tmp", "--since", "today"},
           std::vector<std::string>{"--report", "json"}}) {
         SCOPED_TRACE(bad[3 % bad.size()]);
         EXPECT_EQ(parseOptions(bad).action, Options::Action::Error);
     }
+}
+
+// The class reports take the same days: the table of that period.
+TEST(Options, TheClassReportsTakeDaysToo) {
+    for (const char* what : {"csv", "pdf"}) {
+        const Options o = parseOptions({"--report", what, "--since", "2026-09-01", "--until", "2026-12-31"});
+        EXPECT_EQ(o.action, Options::Action::Report) << what;
+        EXPECT_EQ(o.since, "2026-09-01");
+        EXPECT_EQ(o.until, "2026-12-31");
+    }
+    const Options week = parseOptions({"--report", "csv", "--since", "week"});
+    EXPECT_EQ(week.since, *kap::dayOf("week"));
+    EXPECT_EQ(parseOptions({"--report", "csv", "--since", "term"}).since, *kap::dayOf("term"));
+    EXPECT_EQ(parseOptions({"--since", "week"}).action, Options::Action::Error);
+}
+
+// School terms: three by default, a school's own from [General] terms=, and
+// the days of each period around a day.
+TEST(Options, SchoolTermsAndPeriods) {
+    using kap::SchoolTerm;
+    EXPECT_EQ(kap::termsInConfig("[General]\nworkdir=/srv/k\n"), std::nullopt);
+    EXPECT_EQ(kap::termsInConfig("\xEF\xBB\xBF[General]\r\nterms = 04-01..09-30, 10-01..03-31\r\n"),
+              (std::vector<SchoolTerm>{{4, 1, 9, 30}, {10, 1, 3, 31}}));
+    EXPECT_EQ(kap::termsInConfig("terms=\"04-06..07-20,09-01..12-24,01-08..03-24\"\n"),
+              (std::vector<SchoolTerm>{{4, 6, 7, 20}, {9, 1, 12, 24}, {1, 8, 3, 24}}));
+    EXPECT_EQ(kap::termsInConfig("terms=前期:04-01..09-30, 後期 : 10-01..03-31\n"),
+              (std::vector<SchoolTerm>{{4, 1, 9, 30, "前期"}, {10, 1, 3, 31, "後期"}}));
+    for (const char* bad : {"terms=:04-01..09-30\n", "terms=\n", "terms=4-1..9-30\n", "terms=04-01..13-30\n", "terms=04-01-09-30\n",
+                            "[Other]\nterms=04-01..09-30\n"})
+        EXPECT_EQ(kap::termsInConfig(bad), std::nullopt) << bad;
+
+    const std::vector<SchoolTerm> three = kap::defaultTerms();
+    const std::vector<SchoolTerm> two{{4, 1, 9, 30}, {10, 1, 3, 31}};
+    const struct {
+        const char* day;
+        const std::vector<SchoolTerm>* terms;
+        const char* first;
+        const char* last;
+    } terms[] = {
+        {"2026-12-13", &three, "2026-09-01", "2026-12-31"},
+        {"2027-02-10", &three, "2027-01-01", "2027-03-31"},
+        {"2026-04-01", &three, "2026-04-01", "2026-07-31"},
+        {"2026-08-15", &three, "2026-04-01", "2026-07-31"}, // summer holidays: the term just ended
+        {"2026-12-13", &two, "2026-10-01", "2027-03-31"},   // 後期 over the new year
+        {"2027-02-10", &two, "2026-10-01", "2027-03-31"},
+        {"2026-09-30", &two, "2026-04-01", "2026-09-30"},
+    };
+    for (const auto& c : terms) {
+        EXPECT_EQ(kap::termDays(c.day, *c.terms), std::make_pair(std::string(c.first), std::string(c.last))) << c.day;
+    }
+    using kap::Period;
+    const struct {
+        Period p;
+        const char* first;
+        const char* last;
+    } periods[] = {
+        {Period::Today, "2026-12-13", "2026-12-13"},
+        {Period::Week, "2026-12-07", "2026-12-13"}, // the 13th is a Sunday: from Monday the 7th
+        {Period::Month, "2026-12-01", "2026-12-13"},
+        {Period::Term, "2026-09-01", "2026-12-31"},
+        {Period::All, "", ""},
+    };
+    for (const auto& c : periods)
+        EXPECT_EQ(kap::periodDays(c.p, "2026-12-13", three), std::make_pair(std::string(c.first), std::string(c.last)))
+            << c.first;
+    EXPECT_EQ(kap::periodDays(Period::Week, "2026-12-14", three).first, "2026-12-14"); // a Monday
+    // the term's name as the class screen says it
+    const std::vector<SchoolTerm> named{{4, 1, 9, 30, "前期"}, {10, 1, 3, 31, "後期"}};
+    const struct {
+        const char* day;
+        const std::vector<SchoolTerm>* terms;
+        const char* name;
+    } names[] = {{"2026-12-13", &three, "2学期"}, {"2026-08-15", &three, "1学期"}, {"2027-01-10", &three, "3学期"},
+                 {"2027-01-10", &named, "後期"},  {"2026-06-01", &named, "前期"},  {"2026-06-01", &two, ""}};
+    for (const auto& c : names) EXPECT_EQ(kap::termName(c.day, *c.terms), c.name) << c.day;
 }
 
 TEST(Options, ConfigurationTextNamesTheWorkdir) {

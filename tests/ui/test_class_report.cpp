@@ -161,10 +161,10 @@ private Q_SLOTS:
         const QStringList lines = text.split("\r\n");
         QCOMPARE(lines.size(), 6); // header, four records, nothing after the last line end
         QVERIFY(lines[0].startsWith("番号,名前,体積：単位 問題数,体積：単位 正解数,体積：単位 正答率,体積：基本 問題数,"));
-        QVERIFY(lines[0].endsWith(",合計 問題数,合計 正解数,合計 正答率"));
+        QVERIFY(lines[0].endsWith(",合計 問題数,合計 正解数,合計 正答率,学習時間（分）,最後に学習した日"));
         const int columns = int(lines[0].count(',')) + 1;
         QVERIFY(lines[1].startsWith("1,あおい,10,7,70,0,0,,4,1,25,"));
-        QVERIFY(lines[1].endsWith(",17,11,65"));
+        QVERIFY(lines[1].endsWith(",17,11,65,0,")); // no history: no minutes, no last day
         QVERIFY(lines[2].startsWith("2,けんじ,0,0,,20,19,95,"));
         QCOMPARE(lines[3], QString("3,読めません"));
         QVERIFY(lines[4].startsWith("10,さくら,0,0,,"));
@@ -203,6 +203,40 @@ private Q_SLOTS:
         QCOMPARE(s.exitCode, 0);
         QVERIFY(s.out.startsWith("%PDF-"));
         QVERIFY(snapshot(root()) == before);
+    }
+
+    // --since and --until: the table of those days from the history, the
+    // same bytes the class screen saves for that period; the pages say the
+    // period in their title.
+    void reportsOfAPeriodCountItsDays() {
+        QTemporaryDir work;
+        const kap::Workdir wd{fs::path(work.path().toStdString())};
+        writeClassFixture(wd);
+        fs::create_directories(wd.root / "history");
+        const std::string head = "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n";
+        writeFileBytes(wd.root / "history" / "16a.csv", head +
+                                                           "2026-12-01T09:00:00+09:00,PC-01,1,3,1,4,1,200,a\r\n"
+                                                           "2026-12-08T10:00:00+09:00,PC-07,1,3,1,6,6,300,b\r\n"
+                                                           "2026-12-08T15:00:00+09:00,PC-12,1,12,2,3,3,150,c\r\n");
+        const Run r = runProgram({"--report", "csv", "--workdir", work.path(), "--since", "2026-12-07", "--until=2026-12-13"});
+        QCOMPARE(r.exitCode, 0);
+        const std::string csv = r.out.toStdString();
+        QCOMPARE(csv, kap::classCsv(kap::readClassTableFor(wd, kap::classUnits(), "2026-12-07", "2026-12-13"), false));
+        const QStringList lines = QString::fromUtf8(r.out.mid(3)).split("\r\n");
+        QVERIFY2(lines[1].startsWith("1,あおい,6,6,100,0,0,,0,0,,"), qPrintable(lines[1]));
+        QVERIFY2(lines[1].endsWith(",9,9,100,8,2026-12-08"), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith("2,けんじ,0,0,,0,0,,"), qPrintable(lines[2]));
+        QVERIFY2(lines[2].endsWith(",0,0,,0,"), qPrintable(lines[2]));
+
+        QTemporaryDir out;
+        const QString file = out.filePath("week.pdf");
+        const Run p = runProgram({"--report", "pdf", "--workdir", work.path(), "--since", "2026-12-07", "--until",
+                                  "2026-12-13", "--output", file});
+        QCOMPARE(p.exitCode, 0);
+        const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
+        QVERIFY(pages[0].contains(QRegularExpression("クラスの成績 +2026年12月7日〜2026年12月13日")));
+        QVERIFY2(pages[0].contains(QRegularExpression("1 +あおい +100% 6問 +100% 3問 +100% 9問 +8分 +2026年12月8日")),
+                 qPrintable(pages[0]));
     }
 
     // A report never lands in the working folder's own subfolders, however
@@ -292,13 +326,15 @@ private Q_SLOTS:
         QVERIFY(shown.size() > 60);
 
         // every figure of the table, whole, in its row
-        const kap::ClassTable table = kap::readClassTable(wd, kap::classUnits());
+        const kap::ClassTable table = kap::readClassTableFor(wd, kap::classUnits(), "", "");
         const QString tableText = texts[0] + texts[1];
         for (const kap::ClassRow& row : table.rows) {
             QStringList cells{QString::fromStdString(row.number), QString::fromStdString(row.name)};
             for (const kap::ClassCount& c : row.units)
                 if (c.attempts > 0) cells << kap::countText(c);
             cells << kap::countText(row.total);
+            if (row.readable) cells << QString("%1分").arg(kap::minutesOf(row.seconds));
+            if (!row.lastDay.empty()) cells << kap::japaneseDay(row.lastDay);
             QStringList pattern;
             for (const QString& cell : cells) pattern << QRegularExpression::escape(cell);
             const QRegularExpressionMatch printed =

@@ -4,6 +4,8 @@
 // that nothing in the working folder changes.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -149,8 +151,11 @@ private Q_SLOTS:
         const int volume = columnOf(v, "体積"), speed = columnOf(v, "速さ"), total = columnOf(v, "合計");
         QCOMPARE(volume, 2);
         QVERIFY(speed > volume);
-        QCOMPARE(total, v->model()->columnCount() - 1);
-        QCOMPARE(v->model()->columnCount(), 2 + 16 + 1);
+        // after 合計 the history's minutes and last day
+        QCOMPARE(total, v->model()->columnCount() - 3);
+        QCOMPARE(v->model()->columnCount(), 2 + 16 + 1 + 2);
+        QCOMPARE(columnOf(v, "学習時間"), total + 1);
+        QCOMPARE(columnOf(v, "最後に学習した日"), total + 2);
         // the class average last: all questions' share, questions a pupil on average
         const QString average = "|クラス平均|79% 11問|100% 1問|81% 12問";
         QCOMPARE(rowsOf(v, {0, 1, volume, speed, total}),
@@ -312,6 +317,134 @@ private Q_SLOTS:
         QCOMPARE(s->classView()->model()->index(1, 2).data().toString(), QString("90% 21問"));
     }
 
+    // The class over a period: the counts, minutes and last days of the
+    // days chosen from the history (pupil 1 learned on two computers on the
+    // 8th), the average row of the period, 再読み込み reading the folder
+    // again, the CSV of the same table, and つまずき naming the weakest
+    // unit-modes with the pupils below them.
+    void aPeriodShowsWhatWasLearnedInIt() {
+        const fs::path history = t->workdir().root / "history";
+        fs::create_directories(history);
+        const std::string head = "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n";
+        writeFileBytes(history / "16a.csv", head +
+                                                "2026-12-01T09:00:00+09:00,PC-01,1,3,1,4,1,200,a\r\n"
+                                                "2026-12-08T10:00:00+09:00,PC-07,1,3,1,6,6,300,b\r\n"
+                                                "2026-12-08T15:00:00+09:00,PC-12,1,12,2,3,3,150,c\r\n");
+        writeFileBytes(history / "26a.csv", head + "2026-12-09T11:00:00+09:00,PC-03,2,3,2,10,5,600,d\r\n");
+        writeFileBytes(history / "106a.csv", head + "2026-12-10T11:00:00+09:00,PC-03,10,3,2,4,0,240,e\r\n");
+        kap::ClassScreen* s = open();
+        QVERIFY(s);
+        s->today = "2026-12-13";
+        auto* box = qobject_cast<QComboBox*>(find(s, "Period"));
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        QCOMPARE(items, (QStringList{"今日", "今週", "今月", "今学期", "全期間"}));
+        QCOMPARE(box->currentText(), QString("全期間"));
+        QCOMPARE(qobject_cast<QAbstractButton*>(find(s, "Reload"))->text(), QString("再読み込み"));
+        QCOMPARE(qobject_cast<QAbstractButton*>(find(s, "Struggles"))->text(), QString("つまずき"));
+        QTableView* v = s->classView();
+        const int volume = columnOf(v, "体積"), speed = columnOf(v, "速さ"), total = columnOf(v, "合計");
+        const std::initializer_list<int> shown{0, 1, volume, speed, total, total + 1, total + 2};
+        // 全期間: the records' counts, all the history's minutes
+        QCOMPARE(textOf(s, "PeriodNote"), QString("学習の記録は2026年12月1日から"));
+        QCOMPARE(rowsOf(v, shown).first(), QString("1|あおい|57% 14問|100% 3問|65% 17問|11分|2026年12月8日"));
+
+        box->setCurrentIndex(1); // 今週
+        QCOMPARE(s->period(), kap::Period::Week);
+        QCOMPARE(textOf(s, "PeriodNote"), QString("2026年12月7日〜2026年12月13日　学習の記録は2026年12月1日から"));
+        QCOMPARE(rowsOf(v, shown), (QStringList{"1|あおい|100% 6問|100% 3問|100% 9問|8分|2026年12月8日",
+                                                "2|けんじ|50% 10問||50% 10問|10分|2026年12月9日",
+                                                "3|読めません|||||", "10|さくら|0% 4問||0% 4問|4分|2026年12月10日",
+                                                "|クラス平均|55% 7問|100% 1問|61% 8問|7分|"}));
+        // 今学期: the second term (the three by default), by its name
+        s->setPeriod(kap::Period::Term);
+        QCOMPARE(textOf(s, "PeriodNote"), QString("2学期　2026年9月1日〜2026年12月31日　学習の記録は2026年12月1日から"));
+        QCOMPARE(rowsOf(v, {0, total}).first(), QString("1|77% 13問")); // the 1st and the 8th
+        // 今日 (the 13th): nothing yet
+        s->setPeriod(kap::Period::Today);
+        QCOMPARE(box->currentText(), QString("今日"));
+        QCOMPARE(rowsOf(v, {0, total, total + 1}).first(), QString("1||0分"));
+
+        // learned while the screen is open: 再読み込み shows it, on the table
+        s->setPeriod(kap::Period::Week);
+        s->showPupil(0);
+        // the pupil's page lists the week's entries of both computers, newest first, with their minutes
+        QCOMPARE(textOf(s, "PupilEntries"), QString("2026年12月8日 15:00　PC-12　速さ：速さ　3問　一回で正解 3問　3分\n"
+                                                    "2026年12月8日 10:00　PC-07　体積：単位　6問　一回で正解 6問　5分"));
+        writeFileBytes(history / "106a.csv", head +
+                                                 "2026-12-10T11:00:00+09:00,PC-03,10,3,2,4,0,240,e\r\n"
+                                                 "2026-12-13T08:30:00+09:00,PC-05,10,3,1,2,2,60,f\r\n");
+        QVERIFY(click(s, "Reload"));
+        QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
+        QCOMPARE(rowsOf(v, shown).at(3), QString("10|さくら|33% 6問||33% 6問|5分|2026年12月13日"));
+
+        // the CSV holds the same table
+        QTemporaryDir out;
+        s->chooseCsvFile = [&](const QString&) { return out.filePath("week.csv"); };
+        QVERIFY(click(s, "SaveCsv"));
+        QCOMPARE(readAll(out.filePath("week.csv").toStdString()),
+                 kap::classCsv(kap::readClassTableFor(t->workdir(), kap::classUnits(), "2026-12-07", "2026-12-13"), false));
+
+        // つまずき: 基本 lowest (5 of 14), さくら below it; the rest at 100 %, more questions first
+        QVERIFY(click(s, "Struggles"));
+        QCOMPARE(s->page(), int(kap::ClassScreen::StrugglePage));
+        auto* tree = qobject_cast<QTreeWidget*>(find(s, "StruggleList"));
+        QStringList lines;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            lines << tree->topLevelItem(i)->text(0);
+            for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k)
+                lines << "  " + tree->topLevelItem(i)->child(k)->text(0);
+        }
+        QCOMPARE(lines, (QStringList{"体積：基本　クラス 36%　14問", "  10　さくら　0% 4問", "体積：単位　クラス 100%　8問",
+                                     "速さ：速さ　クラス 100%　3問"}));
+        QVERIFY(click(s, "Back"));
+        QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
+    }
+
+    // A pupil's page from the history: the nets unit's levels 2 and 3
+    // (which the record file does not keep) as bars of their own, and the
+    // weeks of the period, a bar per unit learned in the week.
+    void aPupilsPageShowsTheWeeksAndTheNetsLevels() {
+        const fs::path history = t->workdir().root / "history";
+        fs::create_directories(history);
+        writeFileBytes(history / "16a.csv",
+                       "\xEF\xBB\xBFtime,computer,record,form,mode,questions,first_try_right,seconds,save\r\n"
+                       "2026-11-30T09:00:00+09:00,PC-01,1,3,1,4,1,200,a\r\n"
+                       "2026-12-08T10:00:00+09:00,PC-07,1,3,1,6,6,300,b\r\n"
+                       "2026-12-08T15:00:00+09:00,PC-12,1,4,5,5,3,150,c\r\n"
+                       "2026-12-09T15:00:00+09:00,PC-12,1,4,6,2,0,150,d\r\n");
+        kap::ClassScreen* s = open();
+        QVERIFY(s);
+        s->today = "2026-12-13";
+        auto barsOf = [&](const char* name) {
+            QStringList out;
+            auto* chart = s->findChild<QChartView*>(name);
+            if (!chart || !chart->isVisibleTo(s)) return out;
+            auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(chart->chart()->series().value(0));
+            auto* names = qobject_cast<QBarCategoryAxis*>(chart->chart()->axes(Qt::Vertical).value(0));
+            const QStringList categories = names->categories();
+            for (qsizetype i = categories.size(); i-- > 0;) // top to bottom
+                out << QString("%1 %2/%3").arg(categories[i]).arg(bars->barSets()[0]->at(int(i))).arg(bars->barSets()[1]->at(int(i)));
+            return out;
+        };
+        // 全期間: every week of the history
+        s->showPupil(0);
+        const QStringList modes = barsOf("PupilChart");
+        QVERIFY2(modes.contains("展開図の平行・垂直：垂直２ 3/2"), qPrintable(modes.join("\n")));
+        QVERIFY2(modes.contains("展開図の平行・垂直：垂直３ 0/2"), qPrintable(modes.join("\n")));
+        QCOMPARE(barsOf("PupilWeeks"), (QStringList{"11月30日の週　体積 1/3", "12月7日の週　体積 6/0",
+                                                    "12月7日の週　展開図の平行・垂直 3/4"}));
+        // 今週: that week only
+        s->setPeriod(kap::Period::Week);
+        s->showPupil(0);
+        QCOMPARE(barsOf("PupilWeeks"), (QStringList{"12月7日の週　体積 6/0", "12月7日の週　展開図の平行・垂直 3/4"}));
+        // 今日: nothing learned, no weekly bars
+        s->setPeriod(kap::Period::Today);
+        s->showPupil(0);
+        QVERIFY(barsOf("PupilWeeks").isEmpty());
+        QVERIFY2(barsOf("PupilChart").contains("展開図の平行・垂直：垂直２ 0/0"), qPrintable(barsOf("PupilChart").join("\n")));
+    }
+
     void csvHoldsTheTableAndTheFolderStaysAsItWas() {
         kap::ClassScreen* s = open();
         QVERIFY(s);
@@ -325,7 +458,7 @@ private Q_SLOTS:
         QVERIFY(click(s, "SaveCsv"));
         QVERIFY(suggested.endsWith("/クラスの成績.csv"));
         const std::string csv = readAll(out.filePath("class.csv").toStdString());
-        QCOMPARE(csv, kap::classCsv(kap::readClassTable(t->workdir(), kap::classUnits()), false));
+        QCOMPARE(csv, kap::classCsv(kap::readClassTableFor(t->workdir(), kap::classUnits(), "", ""), false));
         QVERIFY(csv.find("\r\n123,") == std::string::npos); // as on the screen: the built-in record when asked for
         QVERIFY(csv.find("\r\n1,あおい,10,7,70,0,0,,4,1,25,") != std::string::npos);
         QVERIFY(csv.find("\r\n3,読めません\r\n") != std::string::npos);
@@ -406,18 +539,20 @@ private Q_SLOTS:
 
         // Tab: out of the table, along the buttons and back into it; Shift+Tab the other way
         QStringList stops;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 9; ++i) {
             press(s, Qt::Key_Tab);
             stops << focused();
         }
-        QCOMPARE(stops, (QStringList{"ShowBuiltIn", "SaveCsv", "Print", "PrintPupils", "Back", "ClassTable"}));
+        QCOMPARE(stops, (QStringList{"ShowBuiltIn", "SaveCsv", "Print", "PrintPupils", "Back", "Period", "Struggles",
+                                     "Reload", "ClassTable"}));
         stops.clear();
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 9; ++i) {
             press(s, Qt::Key_Tab, Qt::ShiftModifier);
             stops << focused();
         }
-        QCOMPARE(stops, (QStringList{"Back", "PrintPupils", "Print", "SaveCsv", "ShowBuiltIn", "ClassTable"}));
-        for (const char* b : {"ShowBuiltIn", "SaveCsv", "Print", "PrintPupils", "Back"}) {
+        QCOMPARE(stops, (QStringList{"Reload", "Struggles", "Period", "Back", "PrintPupils", "Print", "SaveCsv",
+                                     "ShowBuiltIn", "ClassTable"}));
+        for (const char* b : {"ShowBuiltIn", "SaveCsv", "Print", "PrintPupils", "Back", "Struggles", "Reload"}) {
             find(s, b)->setFocus(Qt::TabFocusReason);
             QVERIFY2(orangePixels(find(s, b)) > 0, b); // the program's own frame
         }
@@ -436,6 +571,9 @@ private Q_SLOTS:
         press(s, Qt::Key_Space);
         QCOMPARE(rowsOf(v, {0}), (QStringList{"2", "1", "3", "10", ""}));
         press(s, Qt::Key_End);
+        QCOMPARE(v->keyboardHeading(), total + 2); // 最後に学習した日
+        press(s, Qt::Key_Left);
+        press(s, Qt::Key_Left);
         QCOMPARE(v->keyboardHeading(), total);
         press(s, Qt::Key_Return); // 合計 opens nothing: it sorts
         QCOMPARE(rowsOf(v, {0}), (QStringList{"3", "10", "1", "2", ""}));
@@ -448,8 +586,12 @@ private Q_SLOTS:
         QCOMPARE(s->page(), int(kap::ClassScreen::UnitPage));
         QCOMPARE(textOf(s, "UnitTitle"), QString("体積"));
         QCOMPARE(focused(), QString("UnitTable"));
-        press(s, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(focused(), QString("Back"));
+        stops.clear();
+        for (int i = 0; i < 4; ++i) { // the period's row stays above every page
+            press(s, Qt::Key_Tab, Qt::ShiftModifier);
+            stops << focused();
+        }
+        QCOMPARE(stops, (QStringList{"Reload", "Struggles", "Period", "Back"}));
         press(s, Qt::Key_Return);
         QCOMPARE(s->page(), int(kap::ClassScreen::TablePage));
         QCOMPARE(focused(), QString("ClassTable"));
@@ -464,14 +606,18 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, "PupilTitle"), QString("2　けんじ　　合計 95% 20問"));
         QCOMPARE(focused(), QString("Back"));
         // the chart is one stop, in the orange frame, and scrolls by keys
-        press(s, Qt::Key_Tab);
-        QCOMPARE(focused(), QString("PupilChartArea"));
+        stops.clear();
+        for (int i = 0; i < 4; ++i) { // past the period's row
+            press(s, Qt::Key_Tab);
+            stops << focused();
+        }
+        QCOMPARE(stops, (QStringList{"Period", "Struggles", "Reload", "PupilChartArea"}));
         auto* area = qobject_cast<QAbstractScrollArea*>(find(s, "PupilChartArea"));
         QVERIFY(find(s, "kapFocusFrame")->isVisible());
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
         press(s, Qt::Key_PageDown);
         QVERIFY(area->verticalScrollBar()->value() > 0);
-        press(s, Qt::Key_Tab, Qt::ShiftModifier);
+        for (int i = 0; i < 4; ++i) press(s, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(focused(), QString("Back"));
         QVERIFY(!find(s, "kapFocusFrame")->isVisible());
         press(s, Qt::Key_Return);
@@ -559,7 +705,7 @@ private Q_SLOTS:
         for (int i = 0; i < total; ++i) {
             QTest::keyClick(v, i < total - 2 ? Qt::Key_Right : Qt::Key_End);
         }
-        for (int c = total; c > 2; --c) {
+        for (int c = v->model()->columnCount() - 1; c > 2; --c) {
             QTest::keyClick(v, Qt::Key_Left);
             QCOMPARE(v->currentIndex().column(), c - 1);
             QVERIFY2(v->visualRect(v->currentIndex()).left() >= fixedWidth, qPrintable(QString::number(c - 1)));
