@@ -3,7 +3,7 @@
 
 namespace kap {
 
-// One unit of the catalogue (src/units/Catalogue.inc) without its screen:
+// One unit of the catalogue (src/catalogue/Units.inc) without its screen:
 // what the record file, the menu and the usage explanation need.
 struct UnitInfo {
     int form;          // screen number, menu button index and help topic
@@ -18,14 +18,14 @@ struct UnitInfo {
 
 constexpr int kUnitCount = 0
 #define KAP_UNIT(form, title, column, row, memory, stored, definition) +1
-#include "units/Catalogue.inc"
+#include "catalogue/Units.inc"
 #undef KAP_UNIT
     ;
 
 // The units in record order.
 inline constexpr std::array<UnitInfo, kUnitCount> kUnits = {{
 #define KAP_UNIT(form, title, column, row, memory, stored, definition) {form, title, column, row, memory, stored},
-#include "units/Catalogue.inc"
+#include "catalogue/Units.inc"
 #undef KAP_UNIT
 }};
 

@@ -6,14 +6,14 @@ namespace kap {
 
 // Each unit's definition, named in its catalogue row.
 #define KAP_UNIT(form, title, column, row, memory, stored, definition) const UnitDefinition& definition();
-#include "units/Catalogue.inc"
+#include "catalogue/Units.inc"
 #undef KAP_UNIT
 
 const UnitDefinition* unitDefinition(int form) {
     switch (form) {
 #define KAP_UNIT(form, title, column, row, memory, stored, definition) \
     case form: return &definition();
-#include "units/Catalogue.inc"
+#include "catalogue/Units.inc"
 #undef KAP_UNIT
     default: return nullptr;
     }
