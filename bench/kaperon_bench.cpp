@@ -709,7 +709,7 @@ void fillClass(int n) {
                 u.Attempts[size_t(k)] = int16_t(rng.draw(0, 60));
                 u.Corrects[size_t(k)] = int16_t(rng.draw(0, u.Attempts[size_t(k)]));
             }
-        kap::sinki(wd, std::to_string(i), "なまえ" + std::to_string(i), st);
+        kap::writeNewRecord(wd, std::to_string(i), "なまえ" + std::to_string(i), st);
     }
 }
 

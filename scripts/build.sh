@@ -10,8 +10,14 @@
 set -e
 cd "$(dirname "$0")/.."
 if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # through ccache where it is there (the test command installs it): the
+    # template unit's build of a copy of the source takes what it can from
+    # this one
+    launcher=""
+    command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher >/dev/null
 fi
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ $# -eq 0 ]; then
     cmake --build build -j"$(nproc)"
 else

@@ -6,7 +6,8 @@
 #                             (scripts/test.sh): GoogleTest, Google Benchmark,
 #                             Xvfb, poppler-utils, lintian, AppStream and
 #                             desktop-file-utils, groff, clang for the sanitizers, and
-#                             Samba, smbnetfs and FUSE for the shared-folder test
+#                             Samba, smbnetfs and FUSE for the shared-folder test,
+#                             ccache for the template unit's build (scripts/template-unit.sh)
 #   scripts/deps.sh --list TASK   prints the packages TASK needs, one a line,
 #                             and installs nothing
 set -e
@@ -22,7 +23,7 @@ libgif-dev libcrypt-dev libc-bin"
 PACKAGE="dpkg-dev file"
 # Only the tests and the benchmark.
 TEST="libgtest-dev googletest libbenchmark-dev xvfb xauth desktop-file-utils appstream lintian groff-base \
-samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev"
+samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev ccache"
 
 list=""
 if [ "$1" = --list ]; then

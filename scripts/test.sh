@@ -15,5 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j"$(nproc)"
 cd ..
+# the template unit added as a further unit, in a copy of the source (see
+# README, Adding a unit)
+./scripts/template-unit.sh
 # under the sanitizers: the fuzz targets and the counting monkey (see README)
 ./scripts/sanitize.sh

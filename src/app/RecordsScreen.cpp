@@ -199,10 +199,10 @@ RecordsScreen::RecordsScreen(App& app) : QWidget(nullptr), app_(app) {
     build();
 
     // opening
-    data123(app_.workdir(), AppState{}); // the built-in record starts empty
+    ensureBuiltInRecord(app_.workdir(), AppState{}); // the built-in record starts empty
     setShown({"Command4", "Command5", "Command9", "Command6", "Command19", "CommandClass"});
     setShown({"Shape2", "Command11"});
-    app_.state().ResolutionMode = datas(app_.workdir());
+    app_.state().ResolutionMode = readLayoutSetting(app_.workdir());
     markLayoutButtons();
 }
 
@@ -408,7 +408,7 @@ void RecordsScreen::learnWithRecord() {
     app_.runOffThread(
         [&] {
             writeLayoutSetting(wd, read.ResolutionMode);
-            yomitori(wd, number, read);
+            loadRecord(wd, number, read);
         },
         "成績データを読んでいます…");
     st = read;
@@ -495,7 +495,7 @@ void RecordsScreen::createRecord() {
     bool made = false;
     const Workdir wd = app_.workdir();
     const std::string number = s8(newNumber_), name = s8(newName_);
-    app_.runOffThread([&] { made = !recordExists(wd, number) && sinki(wd, number, name, AppState{}); },
+    app_.runOffThread([&] { made = !recordExists(wd, number) && writeNewRecord(wd, number, name, AppState{}); },
                       "成績データを作っています…");
     if (!made) {
         inform("成績データを作成できませんでした。\n"

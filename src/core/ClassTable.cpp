@@ -37,9 +37,6 @@ int slotValue(const std::vector<int16_t>& a, int slot) {
     return slot >= 0 && slot < int(a.size()) ? int(a[size_t(slot)]) : 0;
 }
 
-// Counter pairs in a record before its two settings (see RecordFile.h).
-constexpr int kPairsBeforeSettings = 14;
-
 // Valid UTF-8 as it is; every byte that does not start a valid sequence,
 // and every control character, as U+FFFD.
 std::string decodable(const std::string& bytes) {
@@ -271,20 +268,23 @@ bool countsArePossible(const std::string& bytes) {
         if (negative) v = -v;
         return true;
     };
-    auto pairs = [&](int first, int last) {
-        for (int k = first; k <= last; ++k)
-            for (int i = 1; i <= kUnits[size_t(k)].storedSlots; ++i) {
+    // the catalogue's layout (UnitCatalogue.h); a short record is the
+    // reader's to tell, a newer version's values after the known ones are not
+    // looked at
+    for (const RecordStep& step : kRecordSteps) {
+        if (step.kind == RecordStep::UnitPairs) {
+            for (int i = 1; i <= kUnits[size_t(step.unit)].storedSlots; ++i) {
                 long attempts = 0, corrects = 0;
-                if (!next(attempts)) return true; // the reader tells a short record
+                if (!next(attempts)) return true;
                 if (!next(corrects)) return attempts >= 0;
                 if (attempts < 0 || corrects < 0 || corrects > attempts) return false;
             }
-        return true;
-    };
-    if (!pairs(0, kPairsBeforeSettings - 1)) return false;
-    long setting = 0;
-    if (!next(setting) || !next(setting)) return true;
-    return pairs(kPairsBeforeSettings, kUnitCount - 1);
+        } else if (step.kind == RecordStep::Settings) {
+            long setting = 0;
+            if (!next(setting) || !next(setting)) return true;
+        }
+    }
+    return true;
 }
 
 bool insideWorkdirFolders(const Workdir& wd, const std::filesystem::path& file) {

@@ -194,6 +194,8 @@ public:
     }
 
     bool atEnd() const { return pos_ >= b_.size(); }
+    // Everything not read yet, as it stands.
+    std::string rest() const { return pos_ < b_.size() ? b_.substr(pos_) : std::string(); }
 
     // The next value as a 16-bit integer; false at the end of the file, an
     // empty item, text or a value out of range.
@@ -254,28 +256,32 @@ void appendLine(std::string& out, const std::string& text) {
     out += "\r\n";
 }
 
-void appendPairs(std::string& out, const AppState& st, int first, int last) {
-    for (int k = first; k <= last; ++k) {
-        const UnitStats& u = st.Stats[k];
-        for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
-            appendLine(out, printForm(storedValue(u.Attempts, i)));
-            appendLine(out, printForm(storedValue(u.Corrects, i)));
-        }
+void appendPairs(std::string& out, const AppState& st, int k) {
+    const UnitStats& u = st.Stats[size_t(k)];
+    for (int i = 1; i <= kUnits[size_t(k)].storedSlots; ++i) {
+        appendLine(out, printForm(storedValue(u.Attempts, i)));
+        appendLine(out, printForm(storedValue(u.Corrects, i)));
     }
 }
 
-// The record keeps the two menu settings after the pairs of the first
-// fourteen units, the pairs of the later ones after the settings.
-constexpr int kPairsBeforeSettings = 14;
-
-std::string recordBytes(const std::string& nameCp932, const AppState& st) {
+// The record in the catalogue's layout (UnitCatalogue.h, kRecordSteps);
+// newerValues, the values a newer version wrote after the last ones this
+// version knows, go after them as they were.
+std::string recordBytes(const std::string& nameCp932, const AppState& st, const std::string& newerValues = {}) {
     std::string out;
-    out.reserve(nameCp932.size() + 159 * 6);
+    out.reserve(nameCp932.size() + size_t(recordLineCount()) * 6 + newerValues.size());
     appendLine(out, nameCp932);
-    appendPairs(out, st, 0, kPairsBeforeSettings - 1);
-    appendLine(out, printForm(st.QuestionCountOption));
-    appendLine(out, printForm(st.ColourScheme));
-    appendPairs(out, st, kPairsBeforeSettings, kUnitCount - 1);
+    for (const RecordStep& step : kRecordSteps) {
+        switch (step.kind) {
+        case RecordStep::UnitPairs: appendPairs(out, st, step.unit); break;
+        case RecordStep::Settings:
+            appendLine(out, printForm(st.QuestionCountOption));
+            appendLine(out, printForm(st.ColourScheme));
+            break;
+        case RecordStep::MayEnd: break;
+        }
+    }
+    out += newerValues;
     return out;
 }
 
@@ -301,17 +307,47 @@ void readInto(ValueReader& r, int16_t& target, int16_t lo, int16_t hi, bool& goi
     target = (v < lo || v > hi) ? int16_t(0) : v;
 }
 
-void readPairs(ValueReader& r, AppState& st, int first, int last, bool& going) {
-    for (int k = first; k <= last && going; ++k) {
-        UnitStats& u = st.Stats[k];
-        for (int i = 1; i <= kUnits[k].storedSlots && going; ++i) {
-            int16_t scratch = 0;
-            bool has = i < static_cast<int>(u.Attempts.size()) &&
-                       i < static_cast<int>(u.Corrects.size());
-            readInto(r, has ? u.Attempts[i] : scratch, 0, 32767, going);
-            readInto(r, has ? u.Corrects[i] : scratch, 0, 32767, going);
+void readPairs(ValueReader& r, AppState& st, int k, bool& going) {
+    UnitStats& u = st.Stats[size_t(k)];
+    for (int i = 1; i <= kUnits[size_t(k)].storedSlots && going; ++i) {
+        int16_t scratch = 0;
+        bool has = i < static_cast<int>(u.Attempts.size()) && i < static_cast<int>(u.Corrects.size());
+        readInto(r, has ? u.Attempts[i] : scratch, 0, 32767, going);
+        readInto(r, has ? u.Corrects[i] : scratch, 0, 32767, going);
+    }
+}
+
+// The values after the name's line in the catalogue's layout, into st's
+// counters and settings. Whole when the record ends where a generation
+// ends (an older, shorter record) or goes on past the last value this
+// version knows (a newer one: newerValues, when given, gets the rest as it
+// stands when it is values and nothing else; anything else there is
+// damage a save cuts off); Damaged when the reading stopped before.
+RecordReading readValues(ValueReader& r, AppState& st, bool going, std::string* newerValues = nullptr) {
+    for (const RecordStep& step : kRecordSteps) {
+        switch (step.kind) {
+        case RecordStep::UnitPairs: readPairs(r, st, step.unit, going); break;
+        case RecordStep::Settings:
+            readInto(r, st.QuestionCountOption, 0, 2, going);
+            readInto(r, st.ColourScheme, 0, 8, going);
+            break;
+        case RecordStep::MayEnd:
+            if (!going) return RecordReading::Damaged;
+            if (r.atEnd()) return RecordReading::Whole;
+            break;
         }
     }
+    if (newerValues) {
+        *newerValues = r.rest();
+        ValueReader newer(*newerValues);
+        int16_t v = 0;
+        while (!newer.atEnd())
+            if (!newer.nextInt16(v)) {
+                newerValues->clear();
+                break;
+            }
+    }
+    return RecordReading::Whole;
 }
 
 fs::path layoutPath(const Workdir& wd) { return wd.pas6a() / "kaizoudo.txt"; }
@@ -416,7 +452,7 @@ RecordEntry recordEntry(const Workdir& wd, const std::string& number) {
     }
 }
 
-bool sinki(const Workdir& wd, const std::string& number, const std::string& name,
+bool writeNewRecord(const Workdir& wd, const std::string& number, const std::string& name,
            const AppState& st) {
     if (!isStorableName(name)) return false;
     return writeRecord(wd, number, name, st);
@@ -431,18 +467,14 @@ std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& o
         merged = st;
         // what is on disk; a value a damaged record lacks counts as loaded,
         // a deleted record as empty
+        // (a newer version's values after the known ones stay as they are)
         AppState disk;
+        std::string newerValues;
         if (onDisk) {
             disk.Stats = st.LoadedStats;
             ValueReader r(*onDisk);
             std::string line;
-            r.wholeLine(line);
-            bool going = true;
-            readPairs(r, disk, 0, kPairsBeforeSettings - 1, going);
-            int16_t ignored = 0;
-            readInto(r, ignored, 0, 2, going);
-            readInto(r, ignored, 0, 8, going);
-            readPairs(r, disk, kPairsBeforeSettings, kUnitCount - 1, going);
+            readValues(r, disk, r.wholeLine(line), &newerValues);
         }
         for (int k = 0; k < kUnitCount; ++k) {
             for (int i = 1; i <= kUnits[k].storedSlots; ++i) {
@@ -458,7 +490,7 @@ std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& o
                     merged.Stats[k].Corrects);
             }
         }
-        return recordBytes(*nameCp, merged);
+        return recordBytes(*nameCp, merged, newerValues);
     } catch (...) {
         return std::nullopt;
     }
@@ -494,15 +526,7 @@ RecordReading readRecordFromBytes(const std::string& bytes, AppState& st) {
         std::string line;
         const bool named = r.wholeLine(line);
         st.PupilName = cleanReadName(line);
-        bool going = named;
-        readPairs(r, st, 0, kPairsBeforeSettings - 1, going);
-        readInto(r, st.QuestionCountOption, 0, 2, going);
-        readInto(r, st.ColourScheme, 0, 8, going);
-        if (!going) return RecordReading::Damaged;
-        // a record written before the last two units existed ends here
-        if (r.atEnd()) return RecordReading::Whole;
-        readPairs(r, st, kPairsBeforeSettings, kUnitCount - 1, going);
-        return going ? RecordReading::Whole : RecordReading::Damaged;
+        return readValues(r, st, named);
     } catch (...) {
         // Whatever was read so far stays.
         return RecordReading::Damaged;
@@ -527,19 +551,19 @@ RecordReading readRecord(const Workdir& wd, const std::string& number, AppState&
     }
 }
 
-bool saverecord(const Workdir& wd, AppState& st) { return saveRecordMerging(wd, st) != SaveResult::Failed; }
+bool saveRecord(const Workdir& wd, AppState& st) { return saveRecordMerging(wd, st) != SaveResult::Failed; }
 
-void yomitori(const Workdir& wd, const std::string& number, AppState& st) {
+void loadRecord(const Workdir& wd, const std::string& number, AppState& st) {
     readRecord(wd, number, st);
     // whatever is in memory after reading is what a later save counts from
     st.LoadedStats = st.Stats;
 }
 
-void data123(const Workdir& wd, const AppState& st) {
-    if (!pathExists(recordPath(wd, "123"))) sinki(wd, "123", "*", st);
+void ensureBuiltInRecord(const Workdir& wd, const AppState& st) {
+    if (!pathExists(recordPath(wd, "123"))) writeNewRecord(wd, "123", "*", st);
 }
 
-int16_t datas(const Workdir& wd) {
+int16_t readLayoutSetting(const Workdir& wd) {
     try {
         const fs::path p = layoutPath(wd);
         bool created = false;

@@ -12,14 +12,20 @@
 // The pupil record files (syo6a/<number>6a.txt) and the layout setting
 // (pas6a/kaizoudo.txt).
 //
-// A record file is CP932 text with CR LF after every line, 159 lines:
-//   1        the pupil's name, the whole line
-//   2..143   pairs 1..14 in record order, Attempts(i) then Corrects(i) for
-//            every stored slot i
-//   144      QuestionCountOption
-//   145      ColourScheme
-//   146..159 pairs 15 and 16 in the same way
-// Numbers are written in print form (" 12 ", " 0 ").
+// A record file is CP932 text with CR LF after every line, in the layout
+// the catalogue gives (src/core/UnitCatalogue.h, kRecordSteps; 159 lines
+// with today's sixteen units):
+//   the pupil's name, the whole line
+//   the pairs of the first generation's units in record order, Attempts(i)
+//   then Corrects(i) for every stored slot i
+//   QuestionCountOption
+//   ColourScheme
+//   the pairs of each later generation's units in the same way
+// Numbers are written in print form (" 12 ", " 0 "). A record written before
+// a generation existed ends before its pairs: it reads whole and is
+// lengthened at its next save. Values after the last ones this version knows
+// were written by a newer version: a save keeps them as they are (what is
+// there and is not values is damage, which a save cuts off).
 //
 // Strings passed in and out are UTF-8. Every write goes to a temporary file
 // in the same folder and is renamed over the old file, so a failed or
@@ -78,7 +84,7 @@ std::optional<std::string> readRecordName(const Workdir& wd, const std::string& 
 // Writes the record of that number and name from st's counters and settings.
 // False (and the old file untouched) when the number is invalid, the name
 // cannot be stored or the write fails.
-bool sinki(const Workdir& wd, const std::string& number, const std::string& name,
+bool writeNewRecord(const Workdir& wd, const std::string& number, const std::string& name,
            const AppState& st);
 
 // Saves the record of st.PupilNumber: reads the record as it is on disk now
@@ -108,7 +114,7 @@ enum class SaveResult { Saved, Recreated, Failed };
 SaveResult saveRecordMerging(const Workdir& wd, AppState& st, UpdateError* why = nullptr,
                              const std::function<void()>& whileLocked = {});
 // The same; true unless Failed.
-bool saverecord(const Workdir& wd, AppState& st);
+bool saveRecord(const Workdir& wd, AppState& st);
 
 // Reads the record of that number into st: the name (whole first line), then
 // the values in file order, separated by line ends or commas, spaces around a
@@ -117,13 +123,14 @@ bool saverecord(const Workdir& wd, AppState& st);
 // st held. Settings outside their range (QuestionCountOption 0..2,
 // ColourScheme 0..8) read as 0, negative counters as 0. st.LoadedStats
 // becomes what st.Stats holds then. Never throws.
-void yomitori(const Workdir& wd, const std::string& number, AppState& st);
+void loadRecord(const Workdir& wd, const std::string& number, AppState& st);
 
-// yomitori that tells how the reading went: Missing when nothing was read
+// loadRecord that tells how the reading went: Missing when nothing was read
 // (invalid number, nothing or a folder there, the file cannot be opened);
 // Damaged when the reading stopped early (an empty file, a link, a cut file,
-// text or an out-of-range value). A file that ends right after the settings
-// (written before the last two units existed) is Whole.
+// text or an out-of-range value). A file that ends where a generation of the
+// layout ends (written before the later units existed) is Whole, and so is
+// one going on after the last known value (written by a newer version).
 enum class RecordReading { Missing, Whole, Damaged };
 RecordReading readRecord(const Workdir& wd, const std::string& number, AppState& st);
 
@@ -140,12 +147,12 @@ std::optional<std::string> mergedRecordBytes(const std::optional<std::string>& o
 
 // Makes sure the built-in record 123 exists: when nothing exists under its
 // file name it is created with the name "*" from st (zeros at start-up).
-void data123(const Workdir& wd, const AppState& st);
+void ensureBuiltInRecord(const Workdir& wd, const AppState& st);
 
 // The layout setting: 1 or 2 as read; any other value, text or an empty file
 // gives 1. A missing file is created once with the text "2"; if that fails
 // the result is 2 and nothing is retried.
-int16_t datas(const Workdir& wd);
+int16_t readLayoutSetting(const Workdir& wd);
 
 // Rewrites pas6a/kaizoudo.txt with the mode in print form.
 bool writeLayoutSetting(const Workdir& wd, int mode);

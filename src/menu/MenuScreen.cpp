@@ -20,10 +20,21 @@ namespace {
 const QString kCaption = "カペロン算数　小学６年生　　　メニュー　　　　　";
 constexpr Colour kFormColour = 0x00C0C0C0;
 
-// The unit buttons stand in two columns of eight, in the places the
-// catalogue gives; the colour grows paler down each column.
+// The unit buttons stand in two columns, in the places the catalogue gives;
+// the colour grows paler down each column. Eight rows stand 840 twips apart
+// from the top (600) to the bottom of the eighth (7092), above the question
+// count, the colours and the end button; a deeper grid (a unit added in a
+// ninth row) shares that height out, its buttons keeping their part of the
+// pitch, so the window keeps its size.
+constexpr int kUnitsTop = 600, kUnitsBottom = 7092, kUnitPitch = 840, kUnitHeight = 612, kUnitWidth = 4692;
+double unitRowPitch() {
+    const int rows = menuRowCount();
+    if (rows <= 8) return kUnitPitch;
+    return double(kUnitsBottom - kUnitsTop) / (rows - 1 + double(kUnitHeight) / kUnitPitch);
+}
 int unitButtonLeft(const UnitInfo& u) { return u.menuColumn == 0 ? 1080 : 6360; }
-int unitButtonTop(const UnitInfo& u) { return 600 + 840 * u.menuRow; }
+int unitButtonTop(const UnitInfo& u) { return int(std::lround(kUnitsTop + unitRowPitch() * u.menuRow)); }
+int unitButtonHeight() { return int(std::lround(unitRowPitch() * kUnitHeight / kUnitPitch)); }
 Colour unitButtonColour(const UnitInfo& u) { return Colour(0x0050F0F0 + 0x00100000 * u.menuRow); }
 
 // The units in the order of their buttons: down the left column, then down
@@ -54,7 +65,8 @@ const auto at = makeControl;
 LayoutTable menuLayout() {
     LayoutTable t;
     for (const UnitInfo* u : unitsByPlace()) {
-        ControlSpec b = at(unitName(u->form), CtlKind::Button, unitButtonLeft(*u), unitButtonTop(*u), 4692, 612);
+        ControlSpec b =
+            at(unitName(u->form), CtlKind::Button, unitButtonLeft(*u), unitButtonTop(*u), kUnitWidth, unitButtonHeight());
         b.text = QString::fromUtf8(u->title);
         b.fontPt = 14.25;
         b.bold = true;

@@ -5,13 +5,13 @@
 namespace kap {
 
 // Each unit's definition, named in its catalogue row.
-#define KAP_UNIT(form, title, column, row, memory, stored, definition) const UnitDefinition& definition();
+#define KAP_UNIT(form, title, column, row, memory, stored, generation, definition) const UnitDefinition& definition();
 #include "catalogue/Units.inc"
 #undef KAP_UNIT
 
 const UnitDefinition* unitDefinition(int form) {
     switch (form) {
-#define KAP_UNIT(form, title, column, row, memory, stored, definition) \
+#define KAP_UNIT(form, title, column, row, memory, stored, generation, definition) \
     case form: return &definition();
 #include "catalogue/Units.inc"
 #undef KAP_UNIT

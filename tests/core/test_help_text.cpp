@@ -1,3 +1,4 @@
+#include "../support/Catalogue.h"
 #include "core/Codec.h"
 #include "core/HelpText.h"
 
@@ -158,9 +159,12 @@ TEST(HelpFile, EmptyFileGivesNoItems) {
 
 TEST(HelpFiles, EveryTopicHasAUsableText) {
     const fs::path folder = fs::path(KAP_SOURCE_DIR "/data/se6a/");
-    const std::vector<int> topics = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+    // the records screen's and every unit's (today's seventeen files)
+    std::vector<int> topics = {1};
+    for (int form : kaptest::forms()) topics.push_back(form);
+    ASSERT_GE(topics.size(), 17u);
 
-    // exactly these seventeen files, nothing else is installed
+    // exactly these files, nothing else is installed
     std::set<std::string> expectedNames;
     for (int t : topics) expectedNames.insert("he6a" + std::to_string(t) + ".txt");
     std::set<std::string> names;

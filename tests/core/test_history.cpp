@@ -118,7 +118,7 @@ TEST_F(HistoryTest, AddingKeepsEveryComputersEntriesAndEachSaveOnce) {
 // Many programs saving one record at once: every save's entries are in the
 // history, none twice (written with the record's save lock held).
 TEST_F(HistoryTest, ProgramsSavingAtOnceEachAddTheirEntries) {
-    ASSERT_TRUE(kap::sinki(wd, "12", "はなこ", AppState{}));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "12", "はなこ", AppState{}));
     constexpr int kPrograms = 6, kSaves = 5;
     std::vector<pid_t> children;
     for (int p = 0; p < kPrograms; ++p) {
@@ -127,7 +127,7 @@ TEST_F(HistoryTest, ProgramsSavingAtOnceEachAddTheirEntries) {
         if (pid == 0) {
             AppState st;
             st.PupilNumber = "12";
-            kap::yomitori(wd, "12", st);
+            kap::loadRecord(wd, "12", st);
             int failed = 0;
             for (int n = 0; n < kSaves; ++n) {
                 ++st.statsOfForm(12).Attempts[1];

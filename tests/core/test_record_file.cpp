@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../support/Catalogue.h"
+#include "support/WorkFolder.h"
 #include "core/AppState.h"
 #include "core/Workdir.h"
 
@@ -25,59 +27,15 @@ using kap::Workdir;
 
 namespace {
 
-// Stored slots per pair in record order, written out here on purpose so the
-// expected bytes do not come from the code under test.
-constexpr int kStoredSlots[16] = {4, 4, 4, 4, 6, 3, 5, 6, 5, 8, 10, 4, 3, 5, 4, 3};
+using kaptest::valuesInFileOrder;
+// Values after the name's line in a record of this build (158 today).
+const size_t kValues = size_t(kaptest::recordLines() - 1);
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    // A fresh file rather than a cut one: ext4 flushes files cut to zero on
-    // close, which makes thousands of rewrites slow.
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) fs::remove(p, ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> splitCrLf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(pos));
-            break;
-        }
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
+using kaptest::readBytes;
+using kaptest::writeBytes;
+const auto splitCrLf = kaptest::crlfLines;
 
 std::string spaced(long v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
-
-// Every stored value of a state in file order (after the name line).
-std::vector<int16_t*> valuesInFileOrder(AppState& st) {
-    std::vector<int16_t*> out;
-    auto pairs = [&](int first, int last) {
-        for (int k = first; k <= last; ++k)
-            for (int i = 1; i <= kStoredSlots[k]; ++i) {
-                out.push_back(&st.Stats[k].Attempts[i]);
-                out.push_back(&st.Stats[k].Corrects[i]);
-            }
-    };
-    pairs(0, 13);
-    out.push_back(&st.QuestionCountOption);
-    out.push_back(&st.ColourScheme);
-    pairs(14, 15);
-    return out;
-}
 
 std::vector<int16_t> fileOrderValues(const AppState& st) {
     AppState copy = st;
@@ -89,7 +47,7 @@ std::vector<int16_t> fileOrderValues(const AppState& st) {
 // Every counter different, settings in range.
 AppState distinctState() {
     AppState st;
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < kap::kUnitCount; ++k)
         for (int i = 1; i <= st.Stats[k].slots(); ++i) {
             st.Stats[k].Attempts[i] = int16_t((k + 1) * 100 + i);
             st.Stats[k].Corrects[i] = int16_t((k + 1) * 100 + 50 + i);
@@ -116,7 +74,7 @@ bool sameState(const AppState& a, const AppState& b) {
     if (a.QuestionCountOption != b.QuestionCountOption || a.ColourScheme != b.ColourScheme)
         return false;
     if (a.ResolutionMode != b.ResolutionMode || a.RecordMode != b.RecordMode) return false;
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < kap::kUnitCount; ++k)
         if (a.Stats[k].Attempts != b.Stats[k].Attempts ||
             a.Stats[k].Corrects != b.Stats[k].Corrects)
             return false;
@@ -150,26 +108,8 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 
 bool runningAsRoot() { return ::geteuid() == 0; }
 
-class RecordTest : public ::testing::Test {
+class RecordTest : public kaptest::WorkFolderTest {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        base = fs::temp_directory_path() /
-               ("kap-records-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(base);
-        wd.root = base / "work";
-        fs::create_directories(wd.syo6a());
-        fs::create_directories(wd.pas6a());
-    }
-    void TearDown() override {
-        kap::test_hooks::setFailAfterTempWriteForTests(false);
-        std::error_code ec;
-        for (const auto& p : {wd.root, wd.syo6a(), wd.pas6a()})
-            if (fs::is_directory(p, ec))
-                fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(base, ec);
-    }
-    fs::path rec(const std::string& fileName) const { return wd.syo6a() / fileName; }
     std::vector<std::string> syo6aEntries() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(wd.syo6a()))
@@ -177,9 +117,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path base;
-    Workdir wd;
 };
 
 // ---------------------------------------------------------------------------
@@ -189,17 +126,18 @@ using RecordWriteTest = RecordTest;
 
 TEST_F(RecordWriteTest, KnownStateWritesExactBytes) {
     AppState st = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "12", "山田太郎", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "12", "山田太郎", st));
 
     std::string expected = "\x8E\x52\x93\x63\x91\xBE\x98\x59\r\n"; // 山田太郎 in CP932
     for (int k = 0; k < 14; ++k)
-        for (int i = 1; i <= kStoredSlots[k]; ++i) {
+        for (int i = 1; i <= kaptest::kTodayStoredSlots[k]; ++i) {
             expected += " " + std::to_string((k + 1) * 100 + i) + " \r\n";
             expected += " " + std::to_string((k + 1) * 100 + 50 + i) + " \r\n";
         }
     expected += " 2 \r\n 7 \r\n";
-    for (int k = 14; k < 16; ++k)
-        for (int i = 1; i <= kStoredSlots[k]; ++i) {
+    // and the pairs of any unit added since, at the end
+    for (int k = 14; k < kap::kUnitCount; ++k)
+        for (int i = 1; i <= kaptest::storedSlots(k); ++i) {
             expected += " " + std::to_string((k + 1) * 100 + i) + " \r\n";
             expected += " " + std::to_string((k + 1) * 100 + 50 + i) + " \r\n";
         }
@@ -208,9 +146,9 @@ TEST_F(RecordWriteTest, KnownStateWritesExactBytes) {
     EXPECT_EQ(bytes, expected);
 
     std::vector<std::string> lines = splitCrLf(bytes);
-    ASSERT_EQ(lines.size(), 159u);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 159);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 159);
+    ASSERT_EQ(lines.size(), size_t(kaptest::recordLines()));
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), kaptest::recordLines());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), kaptest::recordLines());
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     EXPECT_EQ(lines[1], " 101 ");        // pair 1, Attempts(1)
     EXPECT_EQ(lines[2], " 151 ");        // pair 1, Corrects(1)
@@ -223,14 +161,14 @@ TEST_F(RecordWriteTest, KnownStateWritesExactBytes) {
 
 TEST_F(RecordWriteTest, Form4SlotsFiveAndSixAreNotStored) {
     AppState st = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "7", "Ken", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "7", "Ken", st));
     std::vector<std::string> lines = splitCrLf(readBytes(rec("76a.txt")));
     // Pair 2 takes lines 10..17 (four slots), pair 3 starts on line 18.
     EXPECT_EQ(lines[16], " 254 ");
     EXPECT_EQ(lines[17], " 301 ");
 
     AppState back = markedState();
-    kap::yomitori(wd, "7", back);
+    kap::loadRecord(wd, "7", back);
     EXPECT_EQ(back.Stats[1].Attempts[4], 204);
     EXPECT_EQ(back.Stats[1].Attempts[5], 4444); // not in the file: memory value stays
     EXPECT_EQ(back.Stats[1].Corrects[6], 4444);
@@ -238,9 +176,9 @@ TEST_F(RecordWriteTest, Form4SlotsFiveAndSixAreNotStored) {
 
 TEST_F(RecordWriteTest, NewRecordIsAllZeroInPrintForm) {
     AppState fresh;
-    ASSERT_TRUE(kap::sinki(wd, "5", "Hana", fresh));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "5", "Hana", fresh));
     std::string expected = "Hana\r\n";
-    for (int i = 0; i < 158; ++i) expected += " 0 \r\n";
+    for (size_t i = 0; i < kValues; ++i) expected += " 0 \r\n";
     EXPECT_EQ(readBytes(rec("56a.txt")), expected);
 }
 
@@ -248,10 +186,10 @@ TEST_F(RecordWriteTest, SaverecordUsesPupilNumberAndName) {
     AppState st = distinctState();
     st.PupilNumber = "31";
     st.PupilName = "鈴木";
-    ASSERT_TRUE(kap::saverecord(wd, st));
+    ASSERT_TRUE(kap::saveRecord(wd, st));
     const std::string bytes = readBytes(rec("316a.txt"));
     EXPECT_EQ(bytes.substr(0, 6), "\x97\xE9\x96\xD8\r\n"); // 鈴木
-    EXPECT_EQ(splitCrLf(bytes).size(), 159u);
+    EXPECT_EQ(splitCrLf(bytes).size(), size_t(kaptest::recordLines()));
 }
 
 TEST_F(RecordWriteTest, LargestCountsRoundTrip) {
@@ -260,12 +198,12 @@ TEST_F(RecordWriteTest, LargestCountsRoundTrip) {
         for (int i = 1; i <= u.slots(); ++i) u.Attempts[i] = u.Corrects[i] = 32767;
     st.QuestionCountOption = 1;
     st.ColourScheme = 8;
-    ASSERT_TRUE(kap::sinki(wd, "9", "Max", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "9", "Max", st));
     std::vector<std::string> lines = splitCrLf(readBytes(rec("96a.txt")));
     EXPECT_EQ(lines[1], " 32767 ");
 
     AppState back;
-    kap::yomitori(wd, "9", back);
+    kap::loadRecord(wd, "9", back);
     back.Stats[1].Attempts[5] = back.Stats[1].Attempts[6] = 32767; // not stored
     back.Stats[1].Corrects[5] = back.Stats[1].Corrects[6] = 32767;
     back.PupilName = "Max";
@@ -275,7 +213,7 @@ TEST_F(RecordWriteTest, LargestCountsRoundTrip) {
     // ... and writes back unchanged.
     const std::string first = readBytes(rec("96a.txt"));
     back.PupilNumber = "9";
-    ASSERT_TRUE(kap::saverecord(wd, back));
+    ASSERT_TRUE(kap::saveRecord(wd, back));
     EXPECT_EQ(readBytes(rec("96a.txt")), first);
 }
 
@@ -302,7 +240,7 @@ TEST_F(RecordWriteTest, RefusesNamesThatCannotBeStored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(kap::isStorableName(c.name), c.storable);
-        EXPECT_EQ(kap::sinki(wd, "40", c.name, st), c.storable);
+        EXPECT_EQ(kap::writeNewRecord(wd, "40", c.name, st), c.storable);
         EXPECT_EQ(fs::exists(rec("406a.txt")), c.storable);
         fs::remove(rec("406a.txt"));
     }
@@ -315,9 +253,9 @@ using RecordReadTest = RecordTest;
 
 TEST_F(RecordReadTest, RoundTripRestoresEveryStoredValue) {
     AppState st = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "12", "山田太郎", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "12", "山田太郎", st));
     AppState back = markedState();
-    kap::yomitori(wd, "12", back);
+    kap::loadRecord(wd, "12", back);
     EXPECT_EQ(back.PupilName, "山田太郎");
     EXPECT_EQ(fileOrderValues(back), fileOrderValues(st));
 }
@@ -326,10 +264,10 @@ TEST_F(RecordReadTest, NameWithCommaIsTheWholeLineAndDoesNotShiftCounters) {
     AppState st = distinctState();
     for (const std::string name : {"Taro,5", "Taro,Ken", ",", "a, b ,c"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(kap::sinki(wd, "3", name, st));
+        ASSERT_TRUE(kap::writeNewRecord(wd, "3", name, st));
         EXPECT_EQ(kap::readRecordName(wd, "3"), name);
         AppState back = markedState();
-        kap::yomitori(wd, "3", back);
+        kap::loadRecord(wd, "3", back);
         EXPECT_EQ(back.PupilName, name);
         EXPECT_EQ(fileOrderValues(back), fileOrderValues(st));
     }
@@ -343,7 +281,7 @@ TEST_F(RecordReadTest, FileCutAfterLine145KeepsPairs15And16) {
 
     AppState back = markedState(0); // as at the start of a run
     back.Stats[14].Attempts[2] = 9; // something already counted this run
-    kap::yomitori(wd, "8", back);
+    kap::loadRecord(wd, "8", back);
     std::vector<int16_t> got = fileOrderValues(back);
     std::vector<int16_t> want = fileOrderValues(st);
     EXPECT_TRUE(std::equal(want.begin(), want.begin() + 144, got.begin()));
@@ -357,7 +295,7 @@ TEST_F(RecordReadTest, FileCutAfterLine145KeepsPairs15And16) {
 TEST_F(RecordReadTest, MissingOrInvalidRecordLeavesStateAlone) {
     AppState st = markedState();
     const AppState before = st;
-    kap::yomitori(wd, "404", st);
+    kap::loadRecord(wd, "404", st);
     EXPECT_TRUE(sameState(st, before));
     EXPECT_EQ(kap::readRecordName(wd, "404"), std::nullopt);
     EXPECT_FALSE(kap::recordExists(wd, "404"));
@@ -384,11 +322,11 @@ TEST_F(RecordReadTest, NameLineIsCleanedSoItCanBeSavedAgain) {
     EXPECT_EQ(kap::readRecordName(wd, "6"), "Ta?ro??");
 
     AppState back = markedState();
-    kap::yomitori(wd, "6", back);
+    kap::loadRecord(wd, "6", back);
     EXPECT_EQ(back.PupilName, "Ta?ro??");
     EXPECT_EQ(fileOrderValues(back), fileOrderValues(st));
     back.PupilNumber = "6";
-    EXPECT_TRUE(kap::saverecord(wd, back));
+    EXPECT_TRUE(kap::saveRecord(wd, back));
     EXPECT_EQ(readBytes(rec("66a.txt")).substr(0, 9), "Ta?ro??\r\n");
 }
 
@@ -420,7 +358,7 @@ TEST_F(RecordReadTest, OutOfRangeSettingsAndNegativeCountersBecomeZero) {
         writeBytes(rec("206a.txt"), recordText("R", values));
 
         AppState back = markedState();
-        kap::yomitori(wd, "20", back);
+        kap::loadRecord(wd, "20", back);
         std::vector<int16_t*> slots = valuesInFileOrder(back);
         EXPECT_EQ(*slots[c.index], c.expected);
         // Reading went on to the end.
@@ -455,18 +393,18 @@ std::vector<DamageCase> damageCases() {
     cases.push_back({"40000 does not fit 16 bits", with(10, " 40000 "), 10});
     cases.push_back({"32768 does not fit 16 bits", with(10, " 32768 "), 10});
     cases.push_back({"-40000 does not fit 16 bits", with(10, "-40000 "), 10});
-    cases.push_back({"many leading zeros still fit", with(10, "0000000000000012"), 158, {{10, 12}}});
+    cases.push_back({"many leading zeros still fit", with(10, "0000000000000012"), kValues, {{10, 12}}});
     cases.push_back({"empty line", with(10, ""), 10});
     cases.push_back({"line of spaces", with(10, "   "), 10});
     cases.push_back({"lone sign", with(10, " - "), 10});
     cases.push_back({"NUL inside a value", with(10, std::string(" 1\0 ", 4)), 10});
     cases.push_back({"setting damaged", with(143, "x"), 143});
-    cases.push_back({"last value damaged", with(157, "?"), 157});
+    cases.push_back({"last value damaged", with(kValues - 1, "?"), kValues - 1});
     {
         // Values 0..3 on one line, separated by commas (and spaces).
         std::vector<std::string> v(good.begin() + 4, good.end());
         v.insert(v.begin(), good[0] + "," + good[1] + ",  " + good[2] + "," + good[3]);
-        cases.push_back({"comma-separated values on one line", recordText("Dam", v), 158});
+        cases.push_back({"comma-separated values on one line", recordText("Dam", v), kValues});
     }
     {
         std::vector<std::string> v = good;
@@ -476,22 +414,22 @@ std::vector<DamageCase> damageCases() {
     {
         std::vector<std::string> v;
         for (int16_t x : fileOrderValues(src)) v.push_back(std::to_string(x));
-        cases.push_back({"values without print-form spaces", recordText("Dam", v), 158});
+        cases.push_back({"values without print-form spaces", recordText("Dam", v), kValues});
         for (auto& s : v) s = "\t  " + s + "   ";
-        cases.push_back({"extra spaces and tabs around values", recordText("Dam", v), 158});
+        cases.push_back({"extra spaces and tabs around values", recordText("Dam", v), kValues});
         for (auto& s : v) s = "+" + std::to_string(std::stoi(s));
-        cases.push_back({"plus signs", recordText("Dam", v), 158});
+        cases.push_back({"plus signs", recordText("Dam", v), kValues});
     }
     {
         std::string s = recordText("Dam", good);
         s.resize(s.size() - 2);
-        cases.push_back({"missing trailing CR LF", s, 158});
+        cases.push_back({"missing trailing CR LF", s, kValues});
     }
-    cases.push_back({"LF line ends", recordText("Dam", good, "\n"), 158});
-    cases.push_back({"CR line ends", recordText("Dam", good, "\r"), 158});
+    cases.push_back({"LF line ends", recordText("Dam", good, "\n"), kValues});
+    cases.push_back({"CR line ends", recordText("Dam", good, "\r"), kValues});
     {
         std::string s = recordText("Dam", good) + "garbage\r\n 1 \r\n";
-        cases.push_back({"extra lines after the record are ignored", s, 158});
+        cases.push_back({"extra lines after the record are ignored", s, kValues});
     }
     cases.push_back({"only the name", "Dam\r\n", 0});
     cases.push_back({"only the name, no line end", "Dam", 0});
@@ -512,7 +450,7 @@ TEST_F(RecordReadTest, DamagedFilesStopAtTheDamage) {
         SCOPED_TRACE(c.label);
         writeBytes(rec("506a.txt"), c.bytes);
         AppState back = markedState();
-        kap::yomitori(wd, "50", back);
+        kap::loadRecord(wd, "50", back);
         EXPECT_EQ(back.PupilName, "Dam");
         std::vector<int16_t> want = marks;
         for (size_t i = 0; i < c.valuesRead; ++i) want[i] = source[i];
@@ -530,22 +468,22 @@ TEST_F(RecordSaveTest, FailureAfterTemporaryWriteKeepsOldFile) {
     AppState st = distinctState();
     st.PupilNumber = "77";
     st.PupilName = "Old";
-    ASSERT_TRUE(kap::saverecord(wd, st));
+    ASSERT_TRUE(kap::saveRecord(wd, st));
     const std::string old = readBytes(rec("776a.txt"));
 
     AppState newer = st;
     newer.PupilName = "New";
     newer.Stats[0].Attempts[1] = 1;
     kap::test_hooks::setFailAfterTempWriteForTests(true);
-    EXPECT_FALSE(kap::saverecord(wd, newer));
-    EXPECT_FALSE(kap::sinki(wd, "77", "Other", newer));
+    EXPECT_FALSE(kap::saveRecord(wd, newer));
+    EXPECT_FALSE(kap::writeNewRecord(wd, "77", "Other", newer));
     EXPECT_FALSE(kap::writeLayoutSetting(wd, 1));
     EXPECT_EQ(readBytes(rec("776a.txt")), old);
     EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"776a.txt"});
     EXPECT_TRUE(fs::is_empty(wd.pas6a()));
 
     kap::test_hooks::setFailAfterTempWriteForTests(false);
-    ASSERT_TRUE(kap::saverecord(wd, newer));
+    ASSERT_TRUE(kap::saveRecord(wd, newer));
     EXPECT_EQ(kap::readRecordName(wd, "77"), "New");
     EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"776a.txt"});
 }
@@ -553,7 +491,7 @@ TEST_F(RecordSaveTest, FailureAfterTemporaryWriteKeepsOldFile) {
 TEST_F(RecordSaveTest, FailureForNewRecordLeavesNothingBehind) {
     kap::test_hooks::setFailAfterTempWriteForTests(true);
     AppState st;
-    EXPECT_FALSE(kap::sinki(wd, "78", "New", st));
+    EXPECT_FALSE(kap::writeNewRecord(wd, "78", "New", st));
     EXPECT_TRUE(fs::is_empty(wd.syo6a()));
 }
 
@@ -590,7 +528,7 @@ TEST_F(RecordSaveTest, UnwritableFolderFailsAndNextSaveSucceedsOnceFixed) {
         st.PupilName = "Sora";
         c.breakIt(wd);
         const AppState before = st;
-        EXPECT_FALSE(kap::saverecord(wd, st));
+        EXPECT_FALSE(kap::saveRecord(wd, st));
         EXPECT_TRUE(sameState(st, before));
 
         // Repair and save again: the counts kept in memory reach the file.
@@ -598,9 +536,9 @@ TEST_F(RecordSaveTest, UnwritableFolderFailsAndNextSaveSucceedsOnceFixed) {
         if (fs::exists(wd.syo6a()))
             fs::permissions(wd.syo6a(), fs::perms::owner_all, fs::perm_options::add);
         fs::create_directories(wd.syo6a());
-        ASSERT_TRUE(kap::saverecord(wd, st));
+        ASSERT_TRUE(kap::saveRecord(wd, st));
         AppState back;
-        kap::yomitori(wd, "15", back);
+        kap::loadRecord(wd, "15", back);
         EXPECT_EQ(fileOrderValues(back), fileOrderValues(st));
         EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"156a.txt"});
     }
@@ -609,11 +547,11 @@ TEST_F(RecordSaveTest, UnwritableFolderFailsAndNextSaveSucceedsOnceFixed) {
 TEST_F(RecordSaveTest, ReadOnlyRecordFileIsNotReplaced) {
     if (runningAsRoot()) GTEST_SKIP() << "root ignores permission bits";
     AppState st = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "16", "Ro", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "16", "Ro", st));
     const std::string old = readBytes(rec("166a.txt"));
     fs::permissions(rec("166a.txt"), fs::perms::owner_read);
     st.Stats[0].Attempts[1] = 1;
-    EXPECT_FALSE(kap::sinki(wd, "16", "Ro", st));
+    EXPECT_FALSE(kap::writeNewRecord(wd, "16", "Ro", st));
     EXPECT_EQ(readBytes(rec("166a.txt")), old);
     EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"166a.txt"});
 }
@@ -621,7 +559,7 @@ TEST_F(RecordSaveTest, ReadOnlyRecordFileIsNotReplaced) {
 TEST_F(RecordSaveTest, FolderUnderRecordNameIsNotReplaced) {
     fs::create_directory(rec("176a.txt"));
     AppState st;
-    EXPECT_FALSE(kap::sinki(wd, "17", "X", st));
+    EXPECT_FALSE(kap::writeNewRecord(wd, "17", "X", st));
     EXPECT_TRUE(fs::is_directory(rec("176a.txt")));
     EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"176a.txt"});
 }
@@ -651,15 +589,15 @@ TEST_F(RecordNumberTest, UnsafeNumbersAreRefusedEverywhere) {
     for (const std::string& n : bad) {
         SCOPED_TRACE("number of " + std::to_string(n.size()) + " bytes: " + n);
         EXPECT_FALSE(kap::isValidRecordNumber(n));
-        EXPECT_FALSE(kap::sinki(wd, n, "Name", st));
+        EXPECT_FALSE(kap::writeNewRecord(wd, n, "Name", st));
         EXPECT_FALSE(kap::recordExists(wd, n));
         EXPECT_EQ(kap::readRecordName(wd, n), std::nullopt);
         EXPECT_FALSE(kap::deleteRecord(wd, n));
-        kap::yomitori(wd, n, st);
+        kap::loadRecord(wd, n, st);
         EXPECT_TRUE(sameState(st, stBefore));
         AppState saver = st;
         saver.PupilNumber = n;
-        EXPECT_FALSE(kap::saverecord(wd, saver));
+        EXPECT_FALSE(kap::saveRecord(wd, saver));
     }
     EXPECT_EQ(snapshot(base), before);
 }
@@ -683,7 +621,7 @@ TEST_F(RecordNumberTest, UsualNumbersAreAcceptedAsTyped) {
     for (const auto& [n, file] : good) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(kap::isValidRecordNumber(n));
-        ASSERT_TRUE(kap::sinki(wd, n, "N", st));
+        ASSERT_TRUE(kap::writeNewRecord(wd, n, "N", st));
         EXPECT_TRUE(kap::recordExists(wd, n));
         if (!file.empty()) {
             EXPECT_TRUE(fs::exists(rec(file)));
@@ -698,9 +636,9 @@ TEST_F(RecordNumberTest, UsualNumbersAreAcceptedAsTyped) {
 TEST_F(RecordNumberTest, LeadingZeroMakesADifferentRecord) {
     AppState a = distinctState();
     AppState b;
-    ASSERT_TRUE(kap::sinki(wd, "05", "Zero five", a));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "05", "Zero five", a));
     EXPECT_FALSE(kap::recordExists(wd, "5"));
-    ASSERT_TRUE(kap::sinki(wd, "5", "Five", b));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "5", "Five", b));
     EXPECT_EQ(syo6aEntries(), (std::vector<std::string>{"056a.txt", "56a.txt"}));
     EXPECT_EQ(kap::readRecordName(wd, "05"), "Zero five");
     EXPECT_EQ(kap::readRecordName(wd, "5"), "Five");
@@ -711,8 +649,8 @@ TEST_F(RecordNumberTest, LeadingZeroMakesADifferentRecord) {
 
 TEST_F(RecordNumberTest, DeleteRemovesOnlyThatFile) {
     AppState st;
-    ASSERT_TRUE(kap::sinki(wd, "21", "A", st));
-    ASSERT_TRUE(kap::sinki(wd, "22", "B", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "21", "A", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "22", "B", st));
     EXPECT_TRUE(kap::deleteRecord(wd, "21"));
     EXPECT_FALSE(kap::deleteRecord(wd, "21")); // already gone
     EXPECT_EQ(syo6aEntries(), std::vector<std::string>{"226a.txt"});
@@ -729,9 +667,9 @@ using RecordBuiltInTest = RecordTest;
 
 TEST_F(RecordBuiltInTest, CreatedWithStarAndZeros) {
     AppState st; // as at the start of a run
-    kap::data123(wd, st);
+    kap::ensureBuiltInRecord(wd, st);
     std::string expected = "*\r\n";
-    for (int i = 0; i < 158; ++i) expected += " 0 \r\n";
+    for (size_t i = 0; i < kValues; ++i) expected += " 0 \r\n";
     EXPECT_EQ(readBytes(rec("1236a.txt")), expected);
     EXPECT_EQ(kap::readRecordName(wd, "123"), "*");
 }
@@ -742,25 +680,25 @@ TEST_F(RecordBuiltInTest, ExistingRecordIsNeverReplaced) {
     AppState st;
     for (const auto& c : contents) {
         writeBytes(rec("1236a.txt"), c);
-        kap::data123(wd, st);
+        kap::ensureBuiltInRecord(wd, st);
         EXPECT_EQ(readBytes(rec("1236a.txt")), c);
     }
 }
 
 TEST_F(RecordBuiltInTest, DeletedRecordComesBackEmpty) {
     AppState st = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "123", "Used", st));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "Used", st));
     ASSERT_TRUE(kap::deleteRecord(wd, "123"));
-    kap::data123(wd, AppState{});
+    kap::ensureBuiltInRecord(wd, AppState{});
     AppState back = markedState();
-    kap::yomitori(wd, "123", back);
+    kap::loadRecord(wd, "123", back);
     EXPECT_EQ(back.PupilName, "*");
-    EXPECT_EQ(fileOrderValues(back), std::vector<int16_t>(158, 0));
+    EXPECT_EQ(fileOrderValues(back), std::vector<int16_t>(kValues, 0));
 }
 
 TEST_F(RecordBuiltInTest, MissingFolderIsNoCrash) {
     fs::remove_all(wd.syo6a());
-    kap::data123(wd, AppState{});
+    kap::ensureBuiltInRecord(wd, AppState{});
     EXPECT_FALSE(fs::exists(wd.syo6a()));
 }
 
@@ -773,9 +711,9 @@ protected:
 };
 
 TEST_F(LayoutSettingTest, MissingFileIsCreatedWithBareTwo) {
-    EXPECT_EQ(kap::datas(wd), 2);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 2);
     EXPECT_EQ(readBytes(file()), "2\r\n");
-    EXPECT_EQ(kap::datas(wd), 2);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 2);
 }
 
 TEST_F(LayoutSettingTest, ValuesOtherThanOneOrTwoGiveOne) {
@@ -788,7 +726,7 @@ TEST_F(LayoutSettingTest, ValuesOtherThanOneOrTwoGiveOne) {
     for (const auto& [text, mode] : cases) {
         SCOPED_TRACE("file: \"" + text + "\"");
         writeBytes(file(), text);
-        EXPECT_EQ(kap::datas(wd), mode);
+        EXPECT_EQ(kap::readLayoutSetting(wd), mode);
         EXPECT_EQ(readBytes(file()), text); // reading never rewrites
     }
 }
@@ -796,8 +734,8 @@ TEST_F(LayoutSettingTest, ValuesOtherThanOneOrTwoGiveOne) {
 TEST_F(LayoutSettingTest, MissingFolderGivesTwoWithoutCreatingAnything) {
     fs::remove_all(wd.pas6a());
     const auto before = snapshot(base);
-    EXPECT_EQ(kap::datas(wd), 2);
-    EXPECT_EQ(kap::datas(wd), 2);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 2);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 2);
     EXPECT_FALSE(fs::exists(wd.pas6a()));
     EXPECT_EQ(snapshot(base), before);
 }
@@ -805,7 +743,7 @@ TEST_F(LayoutSettingTest, MissingFolderGivesTwoWithoutCreatingAnything) {
 TEST_F(LayoutSettingTest, ReadOnlyFolderGivesTwoWithoutCreatingAnything) {
     if (runningAsRoot()) GTEST_SKIP() << "root ignores permission bits";
     fs::permissions(wd.pas6a(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(kap::datas(wd), 2);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 2);
     fs::permissions(wd.pas6a(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(wd.pas6a()));
 }
@@ -813,10 +751,10 @@ TEST_F(LayoutSettingTest, ReadOnlyFolderGivesTwoWithoutCreatingAnything) {
 TEST_F(LayoutSettingTest, WriteUsesPrintFormAndReadsBack) {
     ASSERT_TRUE(kap::writeLayoutSetting(wd, 1));
     EXPECT_EQ(readBytes(file()), " 1 \r\n");
-    EXPECT_EQ(kap::datas(wd), 1);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 1);
     ASSERT_TRUE(kap::writeLayoutSetting(wd, 2));
     EXPECT_EQ(readBytes(file()), " 2 \r\n");
-    EXPECT_EQ(kap::datas(wd), 2);
+    EXPECT_EQ(kap::readLayoutSetting(wd), 2);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(wd.pas6a()))
         names.push_back(e.path().filename().string());
@@ -839,7 +777,7 @@ void expectSane(const AppState& st, const AppState& shape) {
     EXPECT_LE(st.QuestionCountOption, 2);
     EXPECT_GE(st.ColourScheme, 0);
     EXPECT_LE(st.ColourScheme, 8);
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < kap::kUnitCount; ++k) {
         ASSERT_EQ(st.Stats[k].Attempts.size(), shape.Stats[k].Attempts.size());
         ASSERT_EQ(st.Stats[k].Corrects.size(), shape.Stats[k].Corrects.size());
         for (int i = 1; i <= st.Stats[k].slots(); ++i) {
@@ -854,7 +792,7 @@ TEST_F(RecordFuzzTest, RandomAndMutatedFilesNeverBreakTheReader) {
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
 
     AppState src = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "0", "山田,太郎", src));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "0", "山田,太郎", src));
     const std::string valid = readBytes(rec("06a.txt"));
     const std::vector<std::string> tokens = {
         " 0 ", "32767", "-32768", "40000", "-1", "9", ",", "\r\n", "\n", "\r", " ", "\t",
@@ -899,14 +837,14 @@ TEST_F(RecordFuzzTest, RandomAndMutatedFilesNeverBreakTheReader) {
         EXPECT_TRUE(name->empty() || kap::isStorableName(*name));
 
         AppState st = markedState(3);
-        kap::yomitori(wd, "f", st);
+        kap::loadRecord(wd, "f", st);
         expectSane(st, AppState{});
         EXPECT_EQ(st.PupilName, *name);
 
         if (round % 50 == 0) {
             // Whatever was read can be saved again.
             st.PupilNumber = "f";
-            EXPECT_TRUE(kap::saverecord(wd, st));
+            EXPECT_TRUE(kap::saveRecord(wd, st));
         }
         if (::testing::Test::HasFailure()) break;
     }
@@ -917,14 +855,14 @@ TEST_F(RecordFuzzTest, HugeFilesAreReadWithoutTrouble) {
     for (int i = 0; i < 800000; ++i) values += " 1 \r\n"; // 4 MB
     writeBytes(rec("h6a.txt"), "Big\r\n" + values);
     AppState st = markedState();
-    kap::yomitori(wd, "h", st);
+    kap::loadRecord(wd, "h", st);
     EXPECT_EQ(st.PupilName, "Big");
-    EXPECT_EQ(fileOrderValues(st), std::vector<int16_t>(158, 1));
+    EXPECT_EQ(fileOrderValues(st), std::vector<int16_t>(kValues, 1));
 
     // A first line of several megabytes without any line end.
     writeBytes(rec("h6a.txt"), std::string(3'000'000, 'A'));
     AppState st2 = markedState();
-    kap::yomitori(wd, "h", st2);
+    kap::loadRecord(wd, "h", st2);
     EXPECT_FALSE(st2.PupilName.empty());
     EXPECT_EQ(fileOrderValues(st2), fileOrderValues(markedState()));
     EXPECT_TRUE(kap::readRecordName(wd, "h").has_value());
@@ -954,16 +892,16 @@ TEST_F(RecordOwnershipTest, ASaveKeepsThePermissionBitsOfTheRecord) {
     for (mode_t mode : modes) {
         SCOPED_TRACE(mode);
         st.PupilNumber = "50";
-        ASSERT_TRUE(kap::saverecord(wd, st));
+        ASSERT_TRUE(kap::saveRecord(wd, st));
         ASSERT_EQ(::chmod(rec("506a.txt").c_str(), mode), 0);
         st.Stats[0].Attempts[1] = int16_t(mode);
-        ASSERT_TRUE(kap::saverecord(wd, st));
+        ASSERT_TRUE(kap::saveRecord(wd, st));
         EXPECT_EQ(statOf(rec("506a.txt")).st_mode & 07777, mode);
         AppState back;
-        kap::yomitori(wd, "50", back);
+        kap::loadRecord(wd, "50", back);
         EXPECT_EQ(back.Stats[0].Attempts[1], int16_t(mode));
         // a new record made afterwards is not affected
-        ASSERT_TRUE(kap::sinki(wd, "51", "New", AppState{}));
+        ASSERT_TRUE(kap::writeNewRecord(wd, "51", "New", AppState{}));
         const mode_t mask = ::umask(0);
         ::umask(mask);
         EXPECT_EQ(statOf(rec("516a.txt")).st_mode & 07777, 0666 & ~mask);
@@ -977,7 +915,7 @@ TEST_F(RecordOwnershipTest, ASaveKeepsTheGroupAndAsRootTheOwner) {
     AppState st = distinctState();
     st.PupilNumber = "52";
     st.PupilName = "Ken";
-    ASSERT_TRUE(kap::saverecord(wd, st));
+    ASSERT_TRUE(kap::saveRecord(wd, st));
     uid_t owner = ::geteuid();
     gid_t group = 0;
     if (runningAsRoot()) {
@@ -999,13 +937,13 @@ TEST_F(RecordOwnershipTest, ASaveKeepsTheGroupAndAsRootTheOwner) {
     ASSERT_EQ(::chown(rec("526a.txt").c_str(), owner, group), 0);
     ASSERT_EQ(::chmod(rec("526a.txt").c_str(), 0660), 0);
     st.Stats[3].Corrects[2] = 9;
-    ASSERT_TRUE(kap::saverecord(wd, st));
+    ASSERT_TRUE(kap::saveRecord(wd, st));
     const struct stat after = statOf(rec("526a.txt"));
     EXPECT_EQ(after.st_uid, owner);
     EXPECT_EQ(after.st_gid, group);
     EXPECT_EQ(after.st_mode & 07777, 0660u);
     AppState back;
-    kap::yomitori(wd, "52", back);
+    kap::loadRecord(wd, "52", back);
     EXPECT_EQ(back.Stats[3].Corrects[2], 9);
 }
 
@@ -1030,7 +968,7 @@ TEST_F(RecordWriteTest, NamesThatDoNotReadBackUnchangedAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(kap::isStorableName(c.name), c.storable);
-        EXPECT_EQ(kap::sinki(wd, "41", c.name, AppState{}), c.storable);
+        EXPECT_EQ(kap::writeNewRecord(wd, "41", c.name, AppState{}), c.storable);
         if (c.storable) {
             EXPECT_EQ(kap::readRecordName(wd, "41"), c.name);
         }
@@ -1039,7 +977,7 @@ TEST_F(RecordWriteTest, NamesThatDoNotReadBackUnchangedAreRefused) {
         st.PupilNumber = "41";
         st.PupilName = c.name;
         const std::string before = readBytes(rec("416a.txt"));
-        EXPECT_EQ(kap::saverecord(wd, st), c.storable);
+        EXPECT_EQ(kap::saveRecord(wd, st), c.storable);
         EXPECT_EQ(readBytes(rec("416a.txt")), before);
         fs::remove(rec("416a.txt"));
     }
@@ -1051,7 +989,7 @@ TEST_F(RecordWriteTest, NamesThatDoNotReadBackUnchangedAreRefused) {
 TEST_F(RecordReadTest, LinksAndSpecialFilesAreDamagedRecordsAndNeverFollowed) {
     writeBytes(base / "system.txt", "root:x:0:0\r\n 5 \r\n");
     AppState genuine = distinctState();
-    ASSERT_TRUE(kap::sinki(wd, "60", "Real", genuine));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "60", "Real", genuine));
     fs::create_symlink(base / "system.txt", rec("616a.txt"));
     fs::create_symlink(rec("606a.txt"), rec("626a.txt"));  // to a record
     fs::create_symlink(base / "gone.txt", rec("636a.txt")); // broken
@@ -1081,7 +1019,7 @@ TEST_F(RecordReadTest, LinksAndSpecialFilesAreDamagedRecordsAndNeverFollowed) {
         if (c.entry == kap::RecordEntry::Other) {
             // nothing of what it points to is read
             AppState st = markedState();
-            kap::yomitori(wd, c.number, st);
+            kap::loadRecord(wd, c.number, st);
             EXPECT_EQ(st.PupilName, "");
             AppState expected = markedState();
             expected.PupilName = "";
@@ -1091,7 +1029,7 @@ TEST_F(RecordReadTest, LinksAndSpecialFilesAreDamagedRecordsAndNeverFollowed) {
     // a save replaces the link by a record; what it pointed to is untouched
     AppState st = markedState();
     st.PupilNumber = "61";
-    ASSERT_TRUE(kap::saverecord(wd, st));
+    ASSERT_TRUE(kap::saveRecord(wd, st));
     EXPECT_FALSE(fs::is_symlink(rec("616a.txt")));
     EXPECT_EQ(readBytes(base / "system.txt"), "root:x:0:0\r\n 5 \r\n");
     EXPECT_EQ(kap::readRecordName(wd, "61"), "before");

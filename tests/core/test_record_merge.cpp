@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/Catalogue.h"
+#include "support/WorkFolder.h"
 #include "core/AppState.h"
 #include "core/RecordFile.h"
 #include "core/Workdir.h"
@@ -22,53 +24,25 @@ using kap::SaveResult;
 
 namespace {
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kaptest::readBytes;
+const auto lines = kaptest::crlfLines;
 
-std::vector<std::string> lines(const std::string& bytes) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        const size_t end = bytes.find("\r\n", pos);
-        out.push_back(bytes.substr(pos, end - pos));
-        if (end == std::string::npos) break;
-        pos = end + 2;
-    }
-    return out;
-}
-
-class RecordMergeTest : public ::testing::Test {
+class RecordMergeTest : public kaptest::WorkFolderTest {
 protected:
     void SetUp() override {
-        static std::atomic<int> serial{0};
-        base = fs::temp_directory_path() / ("kap-merge-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(base);
-        wd.root = base / "work";
-        fs::create_directories(wd.syo6a());
-        fs::create_directories(wd.pas6a());
+        kaptest::WorkFolderTest::SetUp();
         AppState empty;
-        ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", empty));
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", empty));
     }
     // A program that starts learning with record 123.
     AppState session() const {
         AppState st;
         st.PupilNumber = "123";
-        kap::yomitori(wd, "123", st);
+        kap::loadRecord(wd, "123", st);
         return st;
     }
     AppState onDisk() const { return session(); }
     fs::path file() const { return wd.syo6a() / "1236a.txt"; }
-
-    fs::path base;
-    kap::Workdir wd;
 };
 
 } // namespace
@@ -78,7 +52,7 @@ TEST_F(RecordMergeTest, TwoSessionsOnOneRecordKeepBothCountsInEitherOrder) {
     // in the same slot and in slots of their own
     for (bool firstSavesFirst : {true, false}) {
         SCOPED_TRACE(firstSavesFirst);
-        ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", AppState{}));
+        ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", AppState{}));
         AppState a = session();
         AppState b = session();
         a.Stats[9].Attempts[1] += 3;
@@ -94,7 +68,7 @@ TEST_F(RecordMergeTest, TwoSessionsOnOneRecordKeepBothCountsInEitherOrder) {
         EXPECT_EQ(kap::saveRecordMerging(wd, second), SaveResult::Saved);
 
         const std::vector<std::string> l = lines(readBytes(file()));
-        ASSERT_EQ(l.size(), 159u);
+        ASSERT_EQ(l.size(), size_t(kaptest::recordLines()));
         EXPECT_EQ(l[0], "\x82\xcd\x82\xc8\x82\xb1"); // はなこ in CP932
         // pair 10 begins after pairs 1..9 (4+4+4+4+6+3+5+6+5 slots)
         const size_t speed = 1 + 2 * 41;
@@ -115,15 +89,15 @@ TEST_F(RecordMergeTest, EverySaveAddsOnlyWhatWasCountedSinceTheLastOne) {
     AppState b = session();
     for (int round = 1; round <= 3; ++round) {
         ++a.Stats[0].Attempts[1];
-        ASSERT_TRUE(kap::saverecord(wd, a));
+        ASSERT_TRUE(kap::saveRecord(wd, a));
         ++b.Stats[0].Attempts[1];
-        ASSERT_TRUE(kap::saverecord(wd, b));
+        ASSERT_TRUE(kap::saveRecord(wd, b));
         EXPECT_EQ(onDisk().Stats[0].Attempts[1], 2 * round);
     }
     // saving with nothing new changes nothing
     const std::string before = readBytes(file());
-    ASSERT_TRUE(kap::saverecord(wd, a));
-    ASSERT_TRUE(kap::saverecord(wd, a));
+    ASSERT_TRUE(kap::saveRecord(wd, a));
+    ASSERT_TRUE(kap::saveRecord(wd, a));
     EXPECT_EQ(onDisk().Stats[0].Attempts[1], 6);
     EXPECT_EQ(readBytes(file()).size(), before.size());
 }
@@ -131,20 +105,20 @@ TEST_F(RecordMergeTest, EverySaveAddsOnlyWhatWasCountedSinceTheLastOne) {
 TEST_F(RecordMergeTest, CountsStopAtTheLimit) {
     AppState big;
     big.Stats[2].Attempts[1] = 32760;
-    ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", big));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", big));
     AppState a = session();
     AppState b = session();
     a.Stats[2].Attempts[1] = 32767; // bumped to the limit in this session
     b.Stats[2].Attempts[1] = 32765;
-    ASSERT_TRUE(kap::saverecord(wd, a));
-    ASSERT_TRUE(kap::saverecord(wd, b));
+    ASSERT_TRUE(kap::saveRecord(wd, a));
+    ASSERT_TRUE(kap::saveRecord(wd, b));
     EXPECT_EQ(onDisk().Stats[2].Attempts[1], 32767);
 }
 
 TEST_F(RecordMergeTest, ARecordDeletedMeanwhileComesBackWithOnlyThisSessionsCounts) {
     AppState old;
     old.Stats[4].Corrects[3] = 50;
-    ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", old));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", old));
     AppState a = session();
     a.Stats[4].Corrects[3] += 2;
     a.QuestionCountOption = 1;
@@ -164,14 +138,14 @@ TEST_F(RecordMergeTest, ARecordDeletedMeanwhileComesBackWithOnlyThisSessionsCoun
 TEST_F(RecordMergeTest, ARecordReplacedMeanwhileGetsThisSessionsCountsAdded) {
     AppState old;
     old.Stats[1].Attempts[2] = 40;
-    ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", old));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", old));
     AppState a = session();
     a.Stats[1].Attempts[2] += 5;
     // another program deletes it and creates it again with the same number
     ASSERT_TRUE(kap::deleteRecord(wd, "123"));
     AppState fresh;
     fresh.Stats[1].Attempts[2] = 1;
-    ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", fresh));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", fresh));
     EXPECT_EQ(kap::saveRecordMerging(wd, a), SaveResult::Saved);
     EXPECT_EQ(onDisk().Stats[1].Attempts[2], 6);
 }
@@ -180,7 +154,7 @@ TEST_F(RecordMergeTest, ADamagedRecordOnDiskCountsWhatItLacksAsLoaded) {
     AppState old;
     for (auto& u : old.Stats)
         for (int i = 1; i <= u.slots(); ++i) u.Attempts[i] = 7;
-    ASSERT_TRUE(kap::sinki(wd, "123", "はなこ", old));
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", old));
     AppState a = session();
     a.Stats[0].Attempts[1] += 1;
     a.Stats[15].Attempts[1] += 1;
@@ -192,7 +166,7 @@ TEST_F(RecordMergeTest, ADamagedRecordOnDiskCountsWhatItLacksAsLoaded) {
         std::ofstream out(file(), std::ios::binary | std::ios::trunc);
         out << "\x82\xcd\x82\xc8\x82\xb1\r\n" << cut;
     }
-    ASSERT_TRUE(kap::saverecord(wd, a));
+    ASSERT_TRUE(kap::saveRecord(wd, a));
     const AppState back = onDisk();
     EXPECT_EQ(back.Stats[0].Attempts[1], 10); // 9 on disk + 1
     EXPECT_EQ(back.Stats[0].Corrects[1], 9);
@@ -212,7 +186,7 @@ TEST_F(RecordMergeTest, ManyProgramsSavingAtOnceLoseNoCount) {
             int failed = 0;
             for (int n = 0; n < kAnswers; ++n) {
                 ++st.Stats[9].Attempts[2];
-                if (!kap::saverecord(wd, st)) ++failed;
+                if (!kap::saveRecord(wd, st)) ++failed;
             }
             ::_exit(failed);
         }
@@ -224,4 +198,68 @@ TEST_F(RecordMergeTest, ManyProgramsSavingAtOnceLoseNoCount) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(onDisk().Stats[9].Attempts[2], kPrograms * kAnswers);
+}
+
+// A record written before a generation of the layout existed (a shorter one)
+// and one written by a newer version (a longer one), on one school folder.
+TEST_F(RecordMergeTest, ShorterRecordsReadWholeAndGrowAtTheirSaveLongerOnesKeepTheirEnd) {
+    AppState full;
+    for (auto& u : full.Stats)
+        for (int i = 1; i <= u.slots(); ++i) u.Attempts[i] = 7, u.Corrects[i] = 5;
+    full.QuestionCountOption = 1;
+    full.ColourScheme = 4;
+    ASSERT_TRUE(kap::writeNewRecord(wd, "123", "はなこ", full));
+    const std::vector<std::string> whole = lines(readBytes(file()));
+    ASSERT_EQ(whole.size(), size_t(kaptest::recordLines()));
+    const auto join = [](const std::vector<std::string>& l, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += l[i] + "\r\n";
+        return s;
+    };
+    const int last = kap::kUnitCount - 1; // a unit of the newest generation
+
+    for (int g = 1; g < kap::kUnits[size_t(last)].recordGeneration; ++g) {
+        SCOPED_TRACE(g);
+        const size_t shortLines = size_t(kap::recordLineCount(g));
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << join(whole, shortLines);
+        AppState st;
+        st.PupilNumber = "123";
+        ASSERT_EQ(kap::readRecord(wd, "123", st), kap::RecordReading::Whole);
+        st.LoadedStats = st.Stats;
+        EXPECT_EQ(st.ColourScheme, 4);
+        EXPECT_EQ(st.Stats[0].Attempts[1], 7);
+        EXPECT_EQ(st.Stats[size_t(last)].Attempts[1], 0); // not in the file yet
+        ++st.Stats[size_t(last)].Attempts[1];
+        ASSERT_EQ(kap::saveRecordMerging(wd, st), SaveResult::Saved);
+        // lengthened: the old lines as they were, the new units' counts after them
+        const std::vector<std::string> now = lines(readBytes(file()));
+        ASSERT_EQ(now.size(), whole.size());
+        for (size_t i = 0; i < shortLines; ++i) EXPECT_EQ(now[i], whole[i]) << "line " << i + 1;
+        const size_t lastPair = whole.size() - 2 * size_t(kaptest::storedSlots(last));
+        EXPECT_EQ(now[lastPair], " 1 ");
+        for (size_t i = shortLines; i < now.size(); ++i)
+            if (i != lastPair) EXPECT_EQ(now[i], " 0 ") << "line " << i + 1;
+    }
+
+    // a newer version's record: more values after the last this version
+    // knows, and a comma-separated pair among them
+    const std::string newer = join(whole, whole.size()) + " 12 \r\n 9 \r\n 3, 2\r\n";
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << newer;
+    AppState st;
+    st.PupilNumber = "123";
+    ASSERT_EQ(kap::readRecord(wd, "123", st), kap::RecordReading::Whole);
+    st.LoadedStats = st.Stats;
+    ++st.Stats[0].Attempts[1];
+    ASSERT_EQ(kap::saveRecordMerging(wd, st), SaveResult::Saved);
+    std::vector<std::string> expected = whole;
+    expected[1] = " 8 ";
+    EXPECT_EQ(readBytes(file()), join(expected, expected.size()) + " 12 \r\n 9 \r\n 3, 2\r\n");
+    // what follows and is not values is no newer version's: cut off
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << join(expected, expected.size()) + " 12 \r\nxyz\r\n";
+    ASSERT_EQ(kap::saveRecordMerging(wd, st), SaveResult::Saved);
+    EXPECT_EQ(readBytes(file()), join(expected, expected.size()));
+    // and a damaged record keeps nothing it could not read as a whole
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << join(whole, 20) + "x\r\n 5 \r\n";
+    ASSERT_EQ(kap::saveRecordMerging(wd, st), SaveResult::Saved);
+    EXPECT_EQ(lines(readBytes(file())).size(), whole.size());
 }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../support/Catalogue.h"
+#include "support/WorkFolder.h"
 #include "core/AppState.h"
 #include "core/AtomicFile.h"
 #include "core/LockDir.h"
@@ -32,38 +34,26 @@ using kap::SaveResult;
 
 namespace {
 
-struct ShareFaults : ::testing::Test {
-    fs::path base;
-    kap::Workdir wd;
+struct ShareFaults : kaptest::WorkFolderTest {
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kap-faults-XXXXXX").string();
-        base = ::mkdtemp(tmpl.data());
-        wd.root = base / "work";
-        fs::create_directories(wd.syo6a());
+        kaptest::WorkFolderTest::SetUp();
         AppState start;
         start.Stats[9].Attempts[1] = 5387;
         start.Stats[9].Corrects[1] = 4000;
-        ASSERT_TRUE(kap::sinki(wd, "31", "はなこ", start));
-    }
-    void TearDown() override {
-        kap::test_hooks::failReadsForTests(0, 0);
-        kap::test_hooks::refuseRenamesForTests(0);
-        kap::test_hooks::rewriteInPlaceForTests(-1);
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        ASSERT_TRUE(kap::writeNewRecord(wd, "31", "はなこ", start));
     }
     // a program that read the record and answered `n` more questions
     AppState session(int n) {
         AppState st;
         st.PupilNumber = "31";
-        kap::yomitori(wd, "31", st);
+        kap::loadRecord(wd, "31", st);
         st.Stats[9].Attempts[1] = int16_t(st.Stats[9].Attempts[1] + n);
         st.Stats[9].Corrects[1] = int16_t(st.Stats[9].Corrects[1] + n);
         return st;
     }
     AppState onDisk() {
         AppState st;
-        kap::yomitori(wd, "31", st);
+        kap::loadRecord(wd, "31", st);
         return st;
     }
     // a lock folder as another program leaves it
@@ -139,7 +129,7 @@ TEST_F(ShareFaults, RefusedRenamesAreTriedAgainAndTheRecordIsNeverMissing) {
     std::ifstream in(kap::recordPath(wd, "31"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.find('x'), std::string::npos);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 159);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), kaptest::recordLines());
 }
 
 // Another program holds the save lock (its save under way on another
@@ -153,7 +143,7 @@ TEST_F(ShareFaults, ASaveWaitsWhileAnotherHoldsTheSaveLock) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         AppState theirs = onDisk();
         theirs.Stats[9].Attempts[1] = int16_t(theirs.Stats[9].Attempts[1] + 10);
-        ASSERT_TRUE(kap::sinki(wd, "31", "はなこ", theirs));
+        ASSERT_TRUE(kap::writeNewRecord(wd, "31", "はなこ", theirs));
         fs::remove_all(lock);
     });
     const auto t0 = std::chrono::steady_clock::now();

@@ -56,9 +56,9 @@ bool learnOnce(const kap::Workdir& wd, int unit) {
     if (o != kap::RecordLock::Outcome::Taken) return false;
     AppState st;
     st.PupilNumber = "123";
-    kap::yomitori(wd, "123", st);
+    kap::loadRecord(wd, "123", st);
     ++st.Stats[size_t(unit)].Attempts[1];
-    return kap::saverecord(wd, st) && kap::writeLayoutSetting(wd, 1);
+    return kap::saveRecord(wd, st) && kap::writeLayoutSetting(wd, 1);
 }
 
 } // namespace
@@ -85,8 +85,8 @@ TEST(SharedFolder, TwoPupilAccountsOfOneGroupBothSaveIntoAFolderMadeByTheFirst) 
     EXPECT_EQ(asPupil(kPupil1,
                       [&] {
                           if (!kap::prepareWorkdir(wd, assets)) return false;
-                          kap::data123(wd, AppState{});
-                          kap::datas(wd);
+                          kap::ensureBuiltInRecord(wd, AppState{});
+                          kap::readLayoutSetting(wd);
                           return learnOnce(wd, 0);
                       }),
               0);
@@ -107,13 +107,13 @@ TEST(SharedFolder, TwoPupilAccountsOfOneGroupBothSaveIntoAFolderMadeByTheFirst) 
                       [&] {
                           if (!kap::prepareWorkdir(wd, assets)) return false;
                           if (!learnOnce(wd, 1)) return false;
-                          return kap::sinki(wd, "7", "じろう", AppState{});
+                          return kap::writeNewRecord(wd, "7", "じろう", AppState{});
                       }),
               0);
     // and the first pupil again, into the record the second one saved
     EXPECT_EQ(asPupil(kPupil1, [&] { return learnOnce(wd, 2); }), 0);
     AppState back;
-    kap::yomitori(wd, "123", back);
+    kap::loadRecord(wd, "123", back);
     EXPECT_EQ(back.Stats[0].Attempts[1], 1);
     EXPECT_EQ(back.Stats[1].Attempts[1], 1);
     EXPECT_EQ(back.Stats[2].Attempts[1], 1);

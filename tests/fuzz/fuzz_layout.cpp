@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const std::string pattern : {"2", "2\r\n", " ", "\x82"}) {
         checkBigInput("layout setting of \"" + escaped(pattern) + "\"", settingFile(), pattern,
                       kHundredMegabytes, size_t(4) << 20, [] {
-                          const int16_t mode = kap::datas(workdir());
+                          const int16_t mode = kap::readLayoutSetting(workdir());
                           check(mode == 1 || mode == 2, "a big setting file read as " +
                                                             std::to_string(mode));
                       });
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     writeFile(settingFile(), bytes);
 
-    const int16_t mode = kap::datas(workdir());
+    const int16_t mode = kap::readLayoutSetting(workdir());
     check(mode == 1 || mode == 2, "the layout read as " + std::to_string(mode));
     check(readFile(settingFile()) == bytes, "reading changed the setting file");
     check(kap::writeLayoutSetting(workdir(), mode), "the layout read cannot be written back");
-    check(kap::datas(workdir()) == mode, "the layout written back reads as another");
+    check(kap::readLayoutSetting(workdir()) == mode, "the layout written back reads as another");
     return 0;
 }

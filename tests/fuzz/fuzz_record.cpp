@@ -61,14 +61,14 @@ bool sameRecord(const kap::AppState& a, const kap::AppState& b) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const kap::Workdir& wd = workdir();
     const fs::path file = kap::recordPath(wd, kNumber);
-    // A record is 159 short lines; whatever a file holds beyond its first
+    // A record is a few hundred short lines; whatever a file holds beyond its first
     // megabyte is not read. Lines of counts, one endless name line, commas.
     const size_t budget = size_t(16) << 20;
     for (const std::string pattern : {"12\r\n", "x", ",", "\x82\xA0"}) {
         checkBigInput("record file of \"" + escaped(pattern) + "\"", file, pattern,
                       kHundredMegabytes, budget, [&] {
                           kap::AppState st;
-                          kap::yomitori(wd, kNumber, st);
+                          kap::loadRecord(wd, kNumber, st);
                           (void)kap::readRecordName(wd, kNumber);
                       });
     }
@@ -125,21 +125,21 @@ void checkThroughFiles(const std::string& bytes) {
 
     kap::AppState st;
     st.PupilNumber = kNumber;
-    kap::yomitori(wd, kNumber, st);
+    kap::loadRecord(wd, kNumber, st);
     checkRanges(st, "read");
     const std::optional<std::string> shown = kap::readRecordName(wd, kNumber);
     check(shown.has_value(), "an existing record file gives no name");
     check(*shown == st.PupilName, "the name shown differs from the name read");
     check(readFile(file) == bytes, "reading changed the record file");
 
-    check(kap::saverecord(wd, st), "a record that reads cannot be saved");
+    check(kap::saveRecord(wd, st), "a record that reads cannot be saved");
     const std::string saved = readFile(file);
     kap::AppState again;
-    kap::yomitori(wd, kNumber, again);
+    kap::loadRecord(wd, kNumber, again);
     checkRanges(again, "read back");
     check(sameRecord(st, again), "the saved record reads back different");
     again.PupilNumber = kNumber;
-    check(kap::saverecord(wd, again), "the record read back cannot be saved");
+    check(kap::saveRecord(wd, again), "the record read back cannot be saved");
     check(readFile(file) == saved, "a second save writes other bytes");
 }
 

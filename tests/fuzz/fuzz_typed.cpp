@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }();
     const size_t peak = peakHeapGrowth([&] {
         (void)kap::readRecordName(wd, longest);
-        check(kap::sinki(wd, longest, longName, kap::AppState{}), "the longest record not made");
+        check(kap::writeNewRecord(wd, longest, longName, kap::AppState{}), "the longest record not made");
         (void)kap::readRecordName(wd, longest);
         kap::AppState st;
-        kap::yomitori(wd, longest, st);
+        kap::loadRecord(wd, longest, st);
         check(kap::deleteRecord(wd, longest), "the longest record not deleted");
     });
     check(peak <= (size_t(4) << 20), "a look-up of the longest number held " +
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!kap::readRecordName(wd, number).has_value(), "a record that is not there has a name");
 
     kap::AppState empty;
-    const bool made = kap::sinki(wd, number, name, empty);
+    const bool made = kap::writeNewRecord(wd, number, name, empty);
     check(made == (valid && storable), std::string("creating a record ") +
                                            (made ? "worked" : "failed") + " with a number " +
                                            (valid ? "taken" : "refused") + " and a name " +
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kap::AppState st;
     for (auto& u : st.Stats) std::fill(u.Attempts.begin(), u.Attempts.end(), int16_t(5));
     st.QuestionCountOption = 2;
-    kap::yomitori(wd, number, st);
+    kap::loadRecord(wd, number, st);
     check(st.PupilName == name && st.QuestionCountOption == 0 && st.ColourScheme == 0,
           "a new record reads another name or settings");
     for (int k = 0; k < kap::kUnitCount; ++k)

@@ -47,7 +47,7 @@ long long realNow() {
 int storm(const kap::Workdir& wd, const std::string& number, int form, int answers, long long startNs) {
     kap::AppState st;
     st.PupilNumber = number;
-    kap::yomitori(wd, number, st);
+    kap::loadRecord(wd, number, st);
     kap::UnitStats& u = st.statsOfForm(form);
     for (int i = 0; i < answers; ++i) {
         kap::bump(u.Attempts[1]);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                 std::cout << "no folder" << std::endl;
                 return 1;
             }
-            kap::data123(wd, kap::AppState{});
+            kap::ensureBuiltInRecord(wd, kap::AppState{});
             kap::RecordLock::Outcome o;
             std::string holder;
             lock = kap::RecordLock::take(wd, number, o, &holder);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                                                                  : std::string("lock unavailable"))
                       << std::endl;
             st.PupilNumber = number;
-            kap::yomitori(wd, number, st);
+            kap::loadRecord(wd, number, st);
             std::cout << "learning" << std::endl;
         } else if (command == "answer") {
             kap::UnitStats& u = st.statsOfForm(form);

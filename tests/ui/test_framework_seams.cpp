@@ -58,7 +58,7 @@ QStringList gHooks;
 const kap::UnitDefinition& fakeUnit() {
     static const kap::UnitDefinition u = [] {
         kap::UnitDefinition d;
-        d.form = 20; // no unit of the program: the fake host keeps its counts
+        d.form = 90; // no unit of the program (90 and up are the tests'): the fake host keeps its counts
         d.title = "ためし";
         d.modeButtons = 2;
         d.shownModes = {0, 1};
@@ -145,7 +145,7 @@ private Q_SLOTS:
         h.random.push({1, 1});
         kap::DrillScreen s(h, fakeUnit());
         s.show();
-        QCOMPARE(s.objectName(), QString("Form20"));
+        QCOMPARE(s.objectName(), QString("Form90"));
         QCOMPARE(h.soundOpens, 1);
         QVERIFY(gEntry);
         QCOMPARE(gEntry->calls, QStringList{"attach"});
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!visible(&s, "Key"));
         QCOMPARE(textOf(&s, "Cell(3)"), QString("0")); // a hint before the wrong answer: no attempt
         QCOMPARE(h.chimes, (std::vector<int>{4, 24, 20}));
-        QCOMPARE(h.stats.at(20).Attempts[2], int16_t(0));
+        QCOMPARE(h.stats.at(90).Attempts[2], int16_t(0));
 
         // a second check counts nothing and asks the entry nothing
         const int calls = int(gEntry->calls.size());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         s.menuPictureClick();
         s.unload();
         s.unload();
-        QCOMPARE(h.handOffs, (QStringList{"help 20", "leave", "unloaded 20"}));
+        QCOMPARE(h.handOffs, (QStringList{"help 90", "leave", "unloaded 90"}));
         QVERIFY(h.messages.isEmpty());
     }
 

@@ -44,7 +44,7 @@ private Q_SLOTS:
         app.askYesNo = [](QWidget*, const QString&, const QString&) { return true; };
         app.quit = [] {};
         QVERIFY(app.prepareWorkdir(TestApp::assetDir()));
-        kap::data123(wd, kap::AppState{});
+        kap::ensureBuiltInRecord(wd, kap::AppState{});
         app.start();
         QWidget* records = app.current();
         QVERIFY(click(records, "Command4"));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         }
         QVERIFY2(!app.saveOwed(), qPrintable(messages.join(" / ")));
         kap::AppState onDisk;
-        kap::yomitori(wd, "123", onDisk);
+        kap::loadRecord(wd, "123", onDisk);
         QCOMPARE(int(onDisk.statsOfForm(12).Attempts[4]), before + 1);
     }
 };

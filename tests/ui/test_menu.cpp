@@ -10,6 +10,7 @@
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 #include "menu/MenuScreen.h"
+#include "../support/Catalogue.h"
 #include "support/TestApp.h"
 
 using namespace kaptest;
@@ -22,7 +23,8 @@ QString unitButton(int i) { return QString("Command2(%1)").arg(i); }
 QString schemeButton(int i) { return QString("Command4(%1)").arg(i); }
 QString option(int i) { return QString("Option1(%1)").arg(i); }
 
-const int kUnitIndexes[16] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+// every unit of the catalogue
+const std::vector<int> kUnitIndexes = kaptest::forms();
 
 // The banner of the speed button (Left 6360, Top 1440 twips) on every tick:
 // place and size in twips and pixels, and the background of schemes 0 and 6.
@@ -82,6 +84,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<uint>("colour");
+        // today's sixteen places (a deeper grid shares the same height out)
+        if (kap::menuRowCount() > 8) {
+            for (const kap::UnitInfo& u : kap::kUnits)
+                QTest::addRow("%d", u.form) << u.form << QString::fromUtf8(u.title) << QPoint() << 0u;
+            return;
+        }
         QTest::newRow("7") << 7 << "倍数・約数" << QPoint(72, 40) << 0x0050F0F0u;
         QTest::newRow("8") << 8 << "約分・通分・逆数" << QPoint(72, 96) << 0x0060F0F0u;
         QTest::newRow("9") << 9 << "分数のたし算・ひき算" << QPoint(72, 152) << 0x0070F0F0u;
@@ -110,8 +118,17 @@ private Q_SLOTS:
         QVERIFY(b->isVisibleTo(s));
         QCOMPARE(textOf(s, unitButton(index)), caption);
         QCOMPARE(b->accessibleName(), caption);
-        QCOMPARE(b->geometry(), QRect(place, QSize(313, 41)));
-        QCOMPARE(kap::backColour(b), kap::Colour(colour));
+        if (!place.isNull()) {
+            QCOMPARE(b->geometry(), QRect(place, QSize(313, 41)));
+            QCOMPARE(kap::backColour(b), kap::Colour(colour));
+        }
+        // every unit button is whole in the window, above the controls below
+        // the units, and apart from every other
+        QVERIFY(s->rect().contains(b->geometry()));
+        for (const char* below : {"Frame1", "Label1", "Command1", "Command4(0)"})
+            QVERIFY2(b->geometry().bottom() < find(s, below)->geometry().top(), below);
+        for (int other : kUnitIndexes)
+            if (other != index) QVERIFY(!b->geometry().intersects(find(s, unitButton(other))->geometry()));
         QCOMPARE(kap::fontPoints(b), 14.25);
         QCOMPARE(b->font().pixelSize(), 19);
         QVERIFY(b->font().bold());
@@ -317,6 +334,7 @@ private Q_SLOTS:
         t->app->state().ColourScheme = int16_t(scheme);
         auto* s = menu();
         QPointer<kap::MenuScreen> guard(s);
+        const QPoint start = find(s, unitButton(12))->pos() * kap::kTwipsPerPixel;
         QVERIFY(click(s, unitButton(12)));
         QCOMPARE(s->selectedUnit(), int16_t(12));
         QVERIFY(s->timer1().isActive());
@@ -327,7 +345,9 @@ private Q_SLOTS:
             s->timer1Tick();
             const QString at = QString("tick %1").arg(tick);
             QVERIFY2(banner->isVisibleTo(s), qPrintable(at));
-            QCOMPARE(banner->geometry(), kSpeedTicks[tick].px);
+            // from the speed button's place (today's, unless a deeper grid moved it)
+            QCOMPARE(banner->geometry(), kap::openingFrame(tick, start.x(), start.y(), scheme).pixels());
+            if (kap::menuRowCount() == 8) QCOMPARE(banner->geometry(), kSpeedTicks[tick].px);
             QCOMPARE(kap::backColour(banner), kap::Colour(0x0060F0F0));
             const kap::Colour bg = scheme == 0 ? kSpeedTicks[tick].scheme0 : kSpeedTicks[tick].scheme6;
             QCOMPARE(kap::backColour(s), bg);
@@ -364,11 +384,13 @@ private Q_SLOTS:
         t->app->state().ResolutionMode = 2;
         auto* s = menu();
         QWidget* speed = find(s, unitButton(12));
-        QCOMPARE(speed->geometry(), QRect(530, 120, 391, 51));
+        const bool todaysGrid = kap::menuRowCount() == 8;
+        if (todaysGrid) QCOMPARE(speed->geometry(), QRect(530, 120, 391, 51));
+        const QPoint start = speed->pos();
         QVERIFY(click(s, unitButton(12)));
         s->timer1Tick();
         // the banner starts where the enlarged button stands, at the plain size
-        QCOMPARE(find(s, "Text1")->geometry(), QRect(530, 120, 313, 41));
+        QCOMPARE(find(s, "Text1")->geometry(), QRect(start, QSize(313, 41)));
         for (int tick = 1; tick <= 6; ++tick) s->timer1Tick();
         QCOMPARE(find(s, "Text1")->geometry(), QRect(72, 208, 666, 54));
         QCOMPARE(kap::fontPoints(find(s, "Text1")), 36.0);

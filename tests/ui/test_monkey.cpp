@@ -34,6 +34,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "../support/Catalogue.h"
 #include "app/RecordsScreen.h"
 #include "core/NumberText.h"
 #include "core/RecordFile.h"
@@ -49,7 +50,8 @@ using namespace kaptest;
 
 namespace {
 
-constexpr int kForms[kap::kUnitCount] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+// every unit of the catalogue
+const std::vector<int> kForms = kaptest::forms();
 const char* const kRecord = "123";
 
 struct MonkeyFailure : std::runtime_error {
@@ -119,7 +121,7 @@ public:
         g_progress = {seed, events, 0};
         t_.answerYes = false; // never delete a record, always go on when asked to end
         t_.app->setRandom(std::make_unique<kap::RealRandom>(seed));
-        kap::data123(t_.workdir(), kap::AppState{});
+        kap::ensureBuiltInRecord(t_.workdir(), kap::AppState{});
         t_.app->start();
     }
 
@@ -425,7 +427,7 @@ private:
         kap::AppState file;
         for (auto& u : file.Stats)
             for (int i = 0; i <= u.slots(); ++i) u.Attempts[i] = u.Corrects[i] = -1; // nothing read shows
-        kap::yomitori(t_.workdir(), kRecord, file);
+        kap::loadRecord(t_.workdir(), kRecord, file);
         expect(file.QuestionCountOption >= 0 && file.QuestionCountOption <= 2, "question count option out of range");
         expect(file.ColourScheme >= 0 && file.ColourScheme <= 8, "colour scheme out of range");
         for (int k = 0; k < kap::kUnitCount; ++k) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include "../support/Catalogue.h"
 
 #include "app/RecordsScreen.h"
 #include "core/Codec.h"
@@ -345,7 +346,7 @@ private Q_SLOTS:
         saved.statsOfForm(3).Attempts[1] = 300;
         saved.ColourScheme = 4;
         saved.QuestionCountOption = 2;
-        QVERIFY(kap::sinki(t->workdir(), "7", "やまだ　たろう", saved));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "7", "やまだ　たろう", saved));
         QWidget* s = start();
         QVERIFY(s);
         QVERIFY(click(s, "Command20(0)"));
@@ -671,7 +672,7 @@ private Q_SLOTS:
     void deletion() {
         QFETCH(bool, yes);
         QFETCH(QString, retyped);
-        QVERIFY(kap::sinki(t->workdir(), "20", "ごろう", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "20", "ごろう", kap::AppState{}));
         QWidget* s = start();
         QVERIFY(s);
         const QByteArray builtIn = readBytes(rec("123"));
@@ -812,13 +813,13 @@ private Q_SLOTS:
 
         // the file holds the count where the layout puts it
         const QByteArray file = readBytes(rec("31"));
-        QCOMPARE(file.count("\r\n"), 159);
+        QCOMPARE(file.count("\r\n"), kaptest::recordLines());
         QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("たろう")));
         QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 1 "));
         QCOMPARE(line(file, kSpeedAttempts4Line + 1), QByteArray(" 1 "));
         QCOMPARE(file.count(" 1 \r\n"), 2);
         kap::AppState read;
-        kap::yomitori(t->workdir(), "31", read);
+        kap::loadRecord(t->workdir(), "31", read);
         QCOMPARE(read.statsOfForm(12).Attempts[4], int16_t(1));
         QCOMPARE(read.statsOfForm(12).Corrects[4], int16_t(1));
         QCOMPARE(read.PupilName, std::string("たろう"));
@@ -862,7 +863,7 @@ private Q_SLOTS:
         QFETCH(bool, folderReplaced);
         QWidget* s = start();
         QVERIFY(s);
-        QVERIFY(kap::sinki(t->workdir(), "32", "はなこ", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "32", "はなこ", kap::AppState{}));
         const QByteArray before = readBytes(rec("32"));
         lookUpToLearn(s, "32");
         QVERIFY(click(s, "Command7"));
@@ -906,7 +907,7 @@ private Q_SLOTS:
         const QByteArray file = readBytes(rec("32"));
         QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("はなこ")));
         QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 1 "));
-        QCOMPARE(file.count("\r\n"), 159);
+        QCOMPARE(file.count("\r\n"), kaptest::recordLines());
     }
 
     // ---- the end after a failed save ------------------------------------
@@ -923,7 +924,7 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         QWidget* s = start();
         QVERIFY(s);
-        QVERIFY(kap::sinki(t->workdir(), "34", "じろう", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "34", "じろう", kap::AppState{}));
         const QByteArray before = readBytes(rec("34"));
         lookUpToLearn(s, "34");
         QVERIFY(click(s, "Command7"));
@@ -984,7 +985,7 @@ private Q_SLOTS:
     // time the question was on the screen; learning without a record keeps
     // none; deleting the record says so and takes its history along.
     void leavingAUnitAddsToTheHistoryAndDeletingTakesItAlong() {
-        QVERIFY(kap::sinki(t->workdir(), "39", "あおい", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "39", "あおい", kap::AppState{}));
         QWidget* s = start();
         QVERIFY(s);
         lookUpToLearn(s, "39");
@@ -1043,7 +1044,7 @@ private Q_SLOTS:
     // with a note that the save is under way; the pupil goes on learning;
     // when the other save ends, everything is saved, the later answers too.
     void aSlowSaveNeverFreezesTheWindow() {
-        QVERIFY(kap::sinki(t->workdir(), "38", "つばさ", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "38", "つばさ", kap::AppState{}));
         QWidget* s = start();
         QVERIFY(s);
         lookUpToLearn(s, "38");
@@ -1103,7 +1104,7 @@ private Q_SLOTS:
     void aSecondProgramCannotLearnWithOrDeleteARecordInUse() {
         QWidget* s = start();
         QVERIFY(s);
-        QVERIFY(kap::sinki(t->workdir(), "35", "さくら", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "35", "さくら", kap::AppState{}));
         lookUpToLearn(s, "35");
         QVERIFY(click(s, "Command7"));
         QCOMPARE(t->current()->objectName(), QString("Form2"));
@@ -1171,7 +1172,7 @@ private Q_SLOTS:
         QFETCH(bool, firstSavesFirst);
         const QString noLock = "この作業フォルダーでは、成績データを使っていることを、ほかのパソコンに知らせることができません。\n"
                                "このまま学習できます。成績は、ほかで学習した分と合わせて保存されます。";
-        QVERIFY(kap::sinki(t->workdir(), "36", "みなみ", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "36", "みなみ", kap::AppState{}));
         kap::test_hooks::setLocksRefusedForTests(!firstLocks);
         QWidget* s = start();
         QVERIFY(s);
@@ -1220,7 +1221,7 @@ private Q_SLOTS:
         QCOMPARE(line(file, 1), QByteArray::fromStdString(*kap::toCp932("みなみ")));
         QCOMPARE(line(file, kSpeedAttempts4Line), QByteArray(" 3 "));
         QCOMPARE(line(file, kSpeedAttempts4Line + 1), QByteArray(" 3 "));
-        QCOMPARE(file.count("\r\n"), 159);
+        QCOMPARE(file.count("\r\n"), kaptest::recordLines());
         // the no-lock message was the only one, once per program
         QCOMPARE(t->messages.size(), firstLocks ? 0 : 1);
         QCOMPARE(messages2.size(), 1);
@@ -1231,7 +1232,7 @@ private Q_SLOTS:
 
     // A record locked on another computer: the message names it.
     void aRecordInUseOnAnotherComputerNamesIt() {
-        QVERIFY(kap::sinki(t->workdir(), "37", "ひかる", kap::AppState{}));
+        QVERIFY(kap::writeNewRecord(t->workdir(), "37", "ひかる", kap::AppState{}));
         QWidget* s = start();
         QVERIFY(s);
         // the lock that computer's program holds: its folder, naming it

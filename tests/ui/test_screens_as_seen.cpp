@@ -13,6 +13,7 @@
 #include <functional>
 #include <QTest>
 
+#include "../support/Catalogue.h"
 #include "app/App.h"
 #include "app/RecordsScreen.h"
 #include "drill/DrillScreen.h"
@@ -23,7 +24,8 @@ using namespace kaptest;
 
 namespace {
 
-const int kForms[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+// every unit of the catalogue
+const std::vector<int> kForms = kaptest::forms();
 
 // The text a control shows as a line of writing (not a picture), the font it
 // is painted in and the width its inside gives it, less a margin either side.
@@ -188,7 +190,12 @@ QList<Offered> offered(QWidget* screen) {
 // meets, each handed to `look` with what it is: the records screen at
 // opening, with each panel open, with a record's name found and in the
 // middle of a creation; the menu; the usage text of every topic.
-const int kTopics[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+// the records screen's usage and every unit's
+const std::vector<int> kTopics = [] {
+    std::vector<int> v = {1};
+    for (int form : kForms) v.push_back(form);
+    return v;
+}();
 
 void setText(QWidget* screen, const QString& box, const QString& text) {
     auto* e = qobject_cast<QLineEdit*>(find(screen, box));

@@ -102,7 +102,7 @@ private Q_SLOTS:
             QVERIFY(d->modeButtons <= u.memorySlots);
             QVERIFY(d->generate && d->layout);
         }
-        for (int form : {0, 1, 2, 13, 20}) QVERIFY(!kap::unitDefinition(form));
+        for (int form : {0, 1, 2, 13, 90}) QVERIFY(!kap::unitDefinition(form));
     }
 
     // The menu has one button per row, at its place with its title, in the

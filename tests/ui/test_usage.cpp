@@ -7,6 +7,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "../support/Catalogue.h"
 #include "core/Codec.h"
 #include "core/HelpText.h"
 #include "drill/DrillScreen.h"
@@ -18,7 +19,12 @@ using namespace kaptest;
 
 namespace {
 
-const int kTopics[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+// the records screen's and every unit's
+const std::vector<int> kTopics = [] {
+    std::vector<int> v = {1};
+    for (int form : kaptest::forms()) v.push_back(form);
+    return v;
+}();
 
 // Writes a usage text the way the program's files are stored: CP932, CR LF.
 void writeHelp(const kap::Workdir& wd, int topic, const std::string& utf8Lf) {
@@ -245,9 +251,13 @@ private Q_SLOTS:
                                 "分数のかけ算・わり算", "速さ", "全体を１と考える", "平均", "変わり方の表",
                                 "比例", "単位量あたりの大小", "商と積の見積もり"};
         int i = 0;
-        for (int topic : kTopics) QTest::addRow("%d", topic) << topic << QString(titles[i++]);
+        // today's written out, a unit added since by its catalogue title
+        for (int topic : kTopics)
+            QTest::addRow("%d", topic) << topic
+                                       << (i < int(std::size(titles)) ? QString(titles[i++])
+                                                                       : QString::fromUtf8(kap::unitInfo(topic)->title));
         // topics without a title keep the design caption
-        for (int topic : {0, 2, 13, 20}) QTest::addRow("%d", topic) << topic << QString("使い方の　説明");
+        for (int topic : {0, 2, 13, 90}) QTest::addRow("%d", topic) << topic << QString("使い方の　説明");
     }
     void titles() {
         QFETCH(int, topic);

@@ -163,7 +163,7 @@ int cubeFacePreview(DrillScreen& s) { return s.entry().previewed(); }
 const UnitDefinition& cubeUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
-        d.form = 5;
+        d.form = formOf("cubeUnit");
         d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1, 2, 3};

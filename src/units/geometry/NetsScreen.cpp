@@ -80,7 +80,7 @@ MarkSetup netsMarks() {
 const UnitDefinition& netsUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
-        d.form = 4;
+        d.form = formOf("netsUnit");
         d.title = unitTitle(d.form);
         d.modeButtons = 6;
         d.shownModes = {0, 1, 2, 3, 4, 5};

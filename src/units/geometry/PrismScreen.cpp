@@ -75,7 +75,7 @@ void uncoverPrismAnswer(DrillScreen& s) {
 const UnitDefinition& prismUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
-        d.form = 6;
+        d.form = formOf("prismUnit");
         d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1};

@@ -82,7 +82,7 @@ void retry(DrillScreen& s) {
 const UnitDefinition& volumeUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
-        d.form = 3;
+        d.form = formOf("volumeUnit");
         d.title = unitTitle(d.form);
         d.modeButtons = 4;
         d.shownModes = {0, 1, 2, 3};

@@ -56,7 +56,7 @@ LayoutTable estimateLayout(const UnitDefinition& u) {
 const UnitDefinition& estimateUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
-        d.form = 19;
+        d.form = formOf("estimateUnit");
         d.title = unitTitle(d.form);
         d.modeButtons = 3;
         d.shownModes = {0, 1};

@@ -103,7 +103,7 @@ LayoutTable mulDivLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeFractionMulDiv() {
-    UnitDefinition d = cellkit::cellUnit(11, {"分数×分数", "分数×整数", "約分有かけ算", "わり算", ""});
+    UnitDefinition d = cellkit::cellUnit(formOf("fractionMulDivUnit"), {"分数×分数", "分数×整数", "約分有かけ算", "わり算", ""});
     d.questionLines = {"Label4(0)"};
     d.hintLines = {"Label8", "Label3", "Label7"};
     d.entry = cellEntry(mulDivCells());

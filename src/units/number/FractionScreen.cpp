@@ -71,7 +71,7 @@ LayoutTable fractionLayout(const UnitDefinition& u) {
 
 UnitDefinition makeFractionAddSub() {
     // random mode draws 0..4; the fifth draw, which has no button, is taken as mode 3
-    UnitDefinition d = cellkit::cellUnit(9, {"通分たし算", "通分ひき算", "約分", "通分＋約分", ""});
+    UnitDefinition d = cellkit::cellUnit(formOf("fractionAddSubUnit"), {"通分たし算", "通分ひき算", "約分", "通分＋約分", ""});
     d.randomHi = 4;
     d.randomMap = {0, 1, 2, 3, fractionRandomMode(4)};
     d.questionLines = {"Label4(0)"};

@@ -31,7 +31,7 @@ LayoutTable multipleLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeMultiple() {
-    UnitDefinition d = cellkit::cellUnit(7, {"倍数", "公倍数", "最小公倍数", "約数", "公約数", "最大公約数"});
+    UnitDefinition d = cellkit::cellUnit(formOf("multipleUnit"), {"倍数", "公倍数", "最小公倍数", "約数", "公約数", "最大公約数"});
     // the caption's text takes the random tint (hooks.begin); the grid the caption colours
     d.gridTints.clear();
     for (int m = 0; m < kMultipleModes; ++m) d.gridTints.push_back(multipleCaptionColour(m));

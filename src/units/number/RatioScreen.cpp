@@ -71,7 +71,7 @@ LayoutTable ratioLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeRatio() {
-    UnitDefinition d = cellkit::cellUnit(10, {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
+    UnitDefinition d = cellkit::cellUnit(formOf("ratioUnit"), {"基本", "同じ比", "簡単な比１", "簡単な比２", "応用問題", ""});
     d.entry = cellEntry(ratioCellSetup());
     d.hintCountsAsCheck = true;
     d.generate = [](RandomSource& rng, int mode) { return ratioQuestion(rng, mode); };

@@ -81,7 +81,7 @@ LayoutTable reduceLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeReduce() {
-    UnitDefinition d = cellkit::cellUnit(8, {"約分", "通分", "逆数"});
+    UnitDefinition d = cellkit::cellUnit(formOf("reduceUnit"), {"約分", "通分", "逆数"});
     // the given numbers take the random tint (hooks.begin); the grid their colours
     d.gridTints.clear();
     for (int m = 0; m < kReduceModes; ++m) d.gridTints.push_back(reduceNumberColour(m));

@@ -7,7 +7,7 @@ namespace kap {
 
 const UnitDefinition& averageUnit() {
     static const UnitDefinition u =
-        kit::padUnit(15, {"基本　１", "基本　２", "応用　１", "応用　２"}, 4,
+        kit::padUnit(formOf("averageUnit"), {"基本　１", "基本　２", "応用　１", "応用　２"}, 4,
                      {.hintPt = 18, .hintAlign = Qt::AlignCenter, .explanationPt = 20.25}, averageQuestion);
     return u;
 }

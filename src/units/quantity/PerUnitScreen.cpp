@@ -8,7 +8,7 @@ namespace kap {
 const UnitDefinition& perUnitUnit() {
     static const UnitDefinition u = [] {
         // the fourth mode button stays hidden and is never used
-        UnitDefinition d = kit::padUnit(18, {"単位量あたり", "高い？・安い？", "人口密度"}, 4,
+        UnitDefinition d = kit::padUnit(formOf("perUnitUnit"), {"単位量あたり", "高い？・安い？", "人口密度"}, 4,
                                         {.hintPt = 14.25, .explanationPt = 18}, perUnitQuestion);
         d.gridCaptions = {"単位量あたり", "高い・安い", "人口密度"};
         return d;

@@ -141,7 +141,7 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeProportion() {
-    UnitDefinition d = valueTableUnit(17, {"比例の表", "比例の考え方", "比例？"});
+    UnitDefinition d = valueTableUnit(formOf("proportionUnit"), {"比例の表", "比例の考え方", "比例？"});
     d.gridCaptions = {"表", "考え方", "比例？"};
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)"};
     d.entry = cellEntry(proportionCells());

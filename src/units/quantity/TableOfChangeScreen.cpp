@@ -120,7 +120,7 @@ LayoutTable changeLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeTableOfChange() {
-    UnitDefinition d = valueTableUnit(16, {"表作り", "変わり方のきまり　１", "変わり方のきまり　２"});
+    UnitDefinition d = valueTableUnit(formOf("tableOfChangeUnit"), {"表作り", "変わり方のきまり　１", "変わり方のきまり　２"});
     d.gridCaptions = {"表作り", "１", "２"};
     d.randomLo = 1; // random mode never draws "表作り"
     d.questionLines = {"Label4(0)", "Label4(1)", "Label4(2)", "Label4(3)", "Label4(4)"};

@@ -71,7 +71,7 @@ LayoutTable wholeLayout(const UnitDefinition& u) {
 }
 
 UnitDefinition makeWholeAsOne() {
-    UnitDefinition d = cellkit::cellUnit(14, {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
+    UnitDefinition d = cellkit::cellUnit(formOf("wholeAsOneUnit"), {"１分の量", "□分の量", "残りの量", "じゅんに", "あわせて", ""});
     d.entry = cellEntry(wholeCellSetup());
     d.hintCountsAsCheck = true;
     d.generate = [](RandomSource& rng, int mode) { return wholeAsOneQuestion(rng, mode); };

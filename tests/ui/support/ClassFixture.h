@@ -25,7 +25,7 @@ inline void writePupil(const kap::Workdir& wd, const std::string& number, const 
         st.statsOfForm(at.first).Attempts[size_t(at.second)] = int16_t(c.first);
         st.statsOfForm(at.first).Corrects[size_t(at.second)] = int16_t(c.second);
     }
-    kap::sinki(wd, number, name, st);
+    kap::writeNewRecord(wd, number, name, st);
 }
 
 inline void writeFileBytes(const std::filesystem::path& p, const std::string& bytes) {
