@@ -53,6 +53,7 @@
 #include "drill/PadEntry.h"
 #include "units/geometry/VolumeGenerator.h"
 #include "units/quantity/SpeedGenerator.h"
+#include "units/Units.h"
 
 namespace {
 
@@ -715,7 +716,7 @@ void fillClass(int n) {
 
 void readClass(benchmark::State& st, int n) {
     fillClass(n);
-    const auto units = kap::classUnits();
+    const auto units = kap::classUnits(kap::unitDefinition);
     for (auto _ : st) {
         kap::ClassTable t = kap::readClassTable(gApp->app->workdir(), units);
         benchmark::DoNotOptimize(t);
@@ -786,7 +787,7 @@ void fillHistory(int n) {
 void readClassHistory(benchmark::State& st, int n, const std::string& since, const std::string& until) {
     fillClass(n);
     fillHistory(n);
-    const auto units = kap::classUnits();
+    const auto units = kap::classUnits(kap::unitDefinition);
     for (auto _ : st) {
         kap::ClassTable t = kap::readClassTableFor(gApp->app->workdir(), units, since, until);
         benchmark::DoNotOptimize(t);
