@@ -64,8 +64,8 @@ UnitDefinition cellUnit(int form, std::vector<QString> modeCaptions) {
     d.modeCaptions = std::move(modeCaptions);
     d.randomLo = 0;
     d.randomHi = int(d.shownModes.size()) - 1;
-    d.T = 2800;
-    d.B = 25000;
+    d.modeBarPointerY = 2800;
+    d.bannerPointerY = 25000;
     d.randomTint = false;
     d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
     d.hintButton = "Command15";

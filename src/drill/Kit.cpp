@@ -183,8 +183,8 @@ UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButt
     d.modeCaptions = std::move(modeCaptions);
     d.randomLo = 0;
     d.randomHi = int(d.shownModes.size()) - 1;
-    d.T = 3500;
-    d.B = 23000;
+    d.modeBarPointerY = 3500;
+    d.bannerPointerY = 23000;
     d.explanation = true;
     d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0};
     d.generate = std::move(generate);

@@ -110,7 +110,6 @@ public:
     void pointer(DrillScreen& s, QPointF) override {
         if (preview_ >= 0 && s.questionOpen() && faceQuestion(s)) drawFaces(s);
     }
-    int previewed() const override { return preview_; }
 
 protected:
     // The pointer came onto face button i: the picture with face i painted
@@ -158,8 +157,6 @@ private:
 
 } // namespace
 
-int cubeFacePreview(DrillScreen& s) { return s.entry().previewed(); }
-
 const UnitDefinition& cubeUnit() {
     static const UnitDefinition u = [] {
         UnitDefinition d;
@@ -171,8 +168,8 @@ const UnitDefinition& cubeUnit() {
         d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0};
         d.randomLo = 0;
         d.randomHi = 3;
-        d.T = 3000;
-        d.B = 25000;
+        d.modeBarPointerY = 3000;
+        d.bannerPointerY = 25000;
         d.narrow = true;
         d.explanation = false;
         d.randomTint = false;

@@ -91,8 +91,8 @@ const UnitDefinition& netsUnit() {
         d.modeColour = [](int i) { return i < 3 ? kParallelColour : kPerpendicularColour; };
         d.randomLo = 0;
         d.randomHi = 5;
-        d.T = 6000;
-        d.B = 25000;
+        d.modeBarPointerY = 6000;
+        d.bannerPointerY = 25000;
         d.narrow = true;
         d.explanation = false;
         d.randomTint = false;

@@ -67,7 +67,7 @@ void uncoverPrismAnswer(DrillScreen& s) {
     QWidget* answer = s.control("Command3");
     if (!answer || !answer->isVisible()) return;
     setBackColour(answer, kUncovered);
-    setControlText(answer, QString::fromStdString(s.state().question.expectedText));
+    setControlText(answer, QString::fromStdString(prismNameAnswer(s.state().question.kind)));
     s.setShown("Image3", true);
     s.endUnscored();
 }
@@ -83,8 +83,8 @@ const UnitDefinition& prismUnit() {
         d.gridColumns = {1};
         d.randomLo = 0;
         d.randomHi = 1;
-        d.T = 3000;
-        d.B = 25000;
+        d.modeBarPointerY = 3000;
+        d.bannerPointerY = 25000;
         d.narrow = true;
         d.randomButton = "Command22(0)";
         d.questionLines = {"Label3"}; // one line; no hint or explanation lines
@@ -92,7 +92,6 @@ const UnitDefinition& prismUnit() {
         d.explanationLines = {};
         d.gridCell = gridCellOf;
         d.entryStyle = EntryStyle::Decimal;
-        d.compare = CompareStyle::Numeric;
         d.explanation = false;
         d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00FFFFFF, 0x00FFFFFF};
         d.unscored = [](int mode) { return mode == 0; };

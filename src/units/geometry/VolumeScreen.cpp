@@ -89,11 +89,10 @@ const UnitDefinition& volumeUnit() {
         d.modeCaptions = {"単位", "基本", "応用１", "応用２"};
         d.randomLo = 0;
         d.randomHi = 3;
-        d.T = 3000;
-        d.B = 25000;
+        d.modeBarPointerY = 3000;
+        d.bannerPointerY = 25000;
         d.narrow = true;
         d.entryStyle = EntryStyle::Decimal;
-        d.compare = CompareStyle::Numeric;
         d.explanation = false;
         d.randomTint = true;
         d.gridTints = {kVolumeTints[0], kVolumeTints[1], kVolumeTints[2], kVolumeTints[3]};

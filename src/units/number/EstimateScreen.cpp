@@ -64,8 +64,8 @@ const UnitDefinition& estimateUnit() {
         d.gridCaptions = {"積", "商"};
         d.randomLo = 0;
         d.randomHi = 1;
-        d.T = 3500;
-        d.B = 23000;
+        d.modeBarPointerY = 3500;
+        d.bannerPointerY = 23000;
         d.entryStyle = EntryStyle::Digits;
         d.compare = CompareStyle::Integer;
         d.explanation = true;
