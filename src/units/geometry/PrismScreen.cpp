@@ -31,10 +31,7 @@ LayoutTable prismLayout(const UnitDefinition& u) {
     t << roundShape("Shape1", 720, 4800, 9240, 2220).bg(kDesignedColours.panel);
     kit::digitKeys(t, "Command4", {1980, 2820, 3660}, {4920, 5640, 6360}, {1080, 4920}, {1080, 6360}, 732, 612);
     t << label(u.answerBox, 4680, 5640, 1575, 615).pt(24).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
-    t << kit::pictureButton(u.retryButton, 4680, 4920, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4680, 6360, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 8040, 4920, 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 8040, 6360, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {4680, 4920}, .check = {4680, 6360}, .start = {8040, 4920}, .hint = {8040, 6360}});
     t << button("Command3", 2400, 5760, 2655, 975).caption("答えを見る").pt(20.25).bolded().bg(0x0080FF80).hidden();
 
     // Score grid: only the counting column, moved next to the row captions.
