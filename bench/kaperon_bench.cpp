@@ -53,6 +53,7 @@
 #include "drill/PadEntry.h"
 #include "units/geometry/VolumeGenerator.h"
 #include "units/quantity/SpeedGenerator.h"
+#include "units/Units.h"
 
 namespace {
 
@@ -285,17 +286,7 @@ int32_t padValue(kap::DrillScreen& s) { return static_cast<kap::PadEntry&>(s.ent
 // false when the pad cannot hold it.
 bool typeAnswer(kap::DrillScreen& s) {
     const kap::Question& q = s.state().question;
-    const float expected = q.expected;
-    long long thousandths = 0;
-    if (q.expectedMilli) {
-        thousandths = *q.expectedMilli;
-    } else {
-        try {
-            thousandths = std::stoll(kap::single7(expected * 1000.0f));
-        } catch (...) {
-            return false;
-        }
-    }
+    const long long thousandths = q.expectedMilli;
     if (thousandths < 0) return false;
     const std::string whole = std::to_string(thousandths / 1000);
     int frac = int(thousandths % 1000);
@@ -461,7 +452,7 @@ void questionCycle(benchmark::State& st, const BenchUnit& unit, int part, int la
         if (part == 4) {
             // a wrong entry: 9999, or 9998 when 9999 is the answer
             for (int i = 0; i < 4; ++i) button(s, "Command4(9)")->click();
-            if (kap::matchesThousandthsText(s->state().question.expected, padValue(*s))) {
+            if (kap::matchesThousandths(s->state().question.expectedMilli, padValue(*s))) {
                 button(s, "Command14")->click();
                 for (int i = 0; i < 3; ++i) button(s, "Command4(9)")->click();
                 button(s, "Command4(8)")->click();
@@ -668,7 +659,7 @@ int verifyPainting() {
             if (i % 2 == 0) {
                 for (int k = 0; k < 4; ++k) button(s, "Command4(9)")->click();
                 check("typed");
-                if (!kap::matchesThousandthsText(s->state().question.expected, padValue(*s))) {
+                if (!kap::matchesThousandths(s->state().question.expectedMilli, padValue(*s))) {
                     button(s, "Command13")->click();
                     check("wrong answer");
                 }
@@ -715,7 +706,7 @@ void fillClass(int n) {
 
 void readClass(benchmark::State& st, int n) {
     fillClass(n);
-    const auto units = kap::classUnits();
+    const auto units = kap::classUnits(kap::unitDefinition);
     for (auto _ : st) {
         kap::ClassTable t = kap::readClassTable(gApp->app->workdir(), units);
         benchmark::DoNotOptimize(t);
@@ -786,7 +777,7 @@ void fillHistory(int n) {
 void readClassHistory(benchmark::State& st, int n, const std::string& since, const std::string& until) {
     fillClass(n);
     fillHistory(n);
-    const auto units = kap::classUnits();
+    const auto units = kap::classUnits(kap::unitDefinition);
     for (auto _ : st) {
         kap::ClassTable t = kap::readClassTableFor(gApp->app->workdir(), units, since, until);
         benchmark::DoNotOptimize(t);

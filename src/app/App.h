@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/MidiOut.h"
+#include "class/ClassHost.h"
 #include "core/AppState.h"
 #include "core/History.h"
 #include "core/RecordLock.h"
@@ -36,7 +37,7 @@ void tuneAllocator();
 // The program: its state, its working folder, the chime and the screen
 // hand-offs. One screen is shown at a time; a unit screen may be hidden
 // behind the usage explanation.
-class App : public QObject, public ScreenHost {
+class App : public QObject, public ScreenHost, public ClassHost {
     Q_OBJECT
 public:
     App(Workdir wd, std::unique_ptr<RandomSource> rng, std::unique_ptr<MidiOut> midi);
@@ -44,7 +45,7 @@ public:
 
     AppState& state() override { return state_; }
     UnitStats& unitStats(int form) override { return state_.statsOfForm(form); }
-    const Workdir& workdir() const { return wd_; }
+    const Workdir& workdir() const override { return wd_; }
     QString pictureDir() const override;
     std::filesystem::path usageTextDir() const override { return wd_.se6a(); }
     RandomSource& rng() override { return *rng_; }
@@ -58,7 +59,7 @@ public:
 
     // Screen hand-offs.
     void start();                 // the records screen
-    void showRecords();
+    void showRecords() override;
     void showMenu() override;
     void showClass();             // the teacher's class table
     void openUnit(int form) override;      // shows the unit screen, closes the current one
@@ -106,6 +107,7 @@ public:
     QWidget* current() const { return current_; }
     DrillScreen* hiddenUnit() const;
     static const UnitDefinition* unit(int form); // nullptr: not built yet
+    const UnitDefinition* definitionOf(int form) const override { return unit(form); }
 
     // Message boxes; tests replace them to read what a pupil would see.
     // The constructor sets them to modal boxes made by makeMessageBox(), in
@@ -130,7 +132,7 @@ public:
     // Sets the window scale for a screen of the given layout factor: 1 when
     // its window fits the available area with its frame, else the largest
     // scale at which it does (keeping its proportions). Returns the scale.
-    double fitToScreen(double layoutFactor);
+    double fitToScreen(double layoutFactor) override;
 
 Q_SIGNALS:
     void saveSettled();

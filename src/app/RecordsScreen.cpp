@@ -302,7 +302,7 @@ void RecordsScreen::markLayoutButtons() {
 
 // ---- panels -------------------------------------------------------------
 
-void RecordsScreen::syoukyo() {
+void RecordsScreen::closePanels() {
     setShown({"Shape1", "Label011", "Text2", "Command12", "Label012", "Label013", "Command7", "Command14",
           "Shape2", "Command11",
           "Shape3", "Label021", "Text3", "Command17", "Label022", "Text4", "Command18", "Command10", "Command15",
@@ -368,7 +368,7 @@ void RecordsScreen::resetLookup(const LookupPanel& p) {
 }
 
 void RecordsScreen::openLearnWithRecord() {
-    syoukyo();
+    closePanels();
     setShown({"Shape1", "Label011", "Text2", "Command12"});
     focusBox("Text2");
 }
@@ -419,7 +419,7 @@ void RecordsScreen::learnWithRecord() {
 void RecordsScreen::cancelLearner() { resetLookup(kLearnPanel); }
 
 void RecordsScreen::openLearnWithout() {
-    syoukyo();
+    closePanels();
     setShown({"Shape2", "Command11"});
 }
 
@@ -430,7 +430,7 @@ void RecordsScreen::learnWithout() {
 }
 
 void RecordsScreen::openCreate() {
-    syoukyo();
+    closePanels();
     setShown({"Shape3", "Label021", "Text3", "Command17"});
     focusBox("Text3");
 }
@@ -516,7 +516,7 @@ void RecordsScreen::resetCreate() {
 }
 
 void RecordsScreen::openDelete() {
-    syoukyo();
+    closePanels();
     setShown({"Shape4", "Label031", "Text5", "Command13"});
     focusBox("Text5");
 }

@@ -28,7 +28,7 @@ public:
 
     // Handlers, named after what the pupil does (public so tests can reach
     // them the way a press would).
-    void syoukyo();              // closes every panel
+    void closePanels();              // closes every panel
     void openLearnWithRecord();  // Command4
     void lookUpLearner();        // Command12
     void learnWithRecord();      // Command7

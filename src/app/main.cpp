@@ -21,6 +21,7 @@
 #include "core/Options.h"
 #include "core/TeacherAccess.h"
 #include "core/Workdir.h"
+#include "units/Units.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     if (!choice.problem.empty()) std::cerr << "kaperon6: " << choice.problem << "\n";
     if (opts.action == kap::Options::Action::Report) {
         if (!choice.problem.empty()) return 1;
-        return kap::runClassReport(opts, choice.dir, argc, argv);
+        return kap::runClassReport(opts, choice.dir, kap::unitDefinition, argc, argv);
     }
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.

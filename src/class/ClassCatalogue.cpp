@@ -1,15 +1,14 @@
 #include "class/ClassCatalogue.h"
 
-#include "app/App.h"
 #include "core/AppState.h"
 #include "drill/UnitDefinition.h"
 
 namespace kap {
 
-std::vector<ClassUnit> classUnits() {
+std::vector<ClassUnit> classUnits(const UnitLookup& definitionOf) {
     std::vector<ClassUnit> units;
     for (const UnitInfo& info : kUnits) {
-        const UnitDefinition* d = App::unit(info.form);
+        const UnitDefinition* d = definitionOf(info.form);
         if (!d) continue;
         ClassUnit u;
         u.form = info.form;

@@ -53,7 +53,8 @@ bool teacherMayReport() {
 
 } // namespace
 
-int runClassReport(const Options& o, const std::filesystem::path& workdir, int argc, char** argv) {
+int runClassReport(const Options& o, const std::filesystem::path& workdir, const UnitLookup& definitionOf,
+                   int argc, char** argv) {
     if (!teacherMayReport()) return 1;
     const Workdir wd{workdir};
     std::error_code ec;
@@ -79,7 +80,7 @@ int runClassReport(const Options& o, const std::filesystem::path& workdir, int a
         return 0;
     }
     // the days asked for (or all), the history's minutes and last days
-    const ClassTable table = readClassTableFor(wd, classUnits(), o.since, o.until);
+    const ClassTable table = readClassTableFor(wd, classUnits(definitionOf), o.since, o.until);
     if (o.report == Options::Report::Csv) {
         bytes = classCsv(table, false); // the built-in record 123 left out, as on the screen
     } else {

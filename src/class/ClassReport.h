@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 
+#include "class/ClassCatalogue.h"
 #include "core/Options.h"
 
 namespace kap {
@@ -13,7 +14,9 @@ namespace kap {
 // types the teacher password on the terminal, gets it. 0 when written; 1
 // (with a line on standard error) when refused so, when the folder
 // has no syo6a, the output would lie in the working folder's own syo6a,
-// pas6a or se6a (see insideWorkdirFolders), or cannot be written.
-int runClassReport(const Options& o, const std::filesystem::path& workdir, int argc, char** argv);
+// pas6a or se6a (see insideWorkdirFolders), or cannot be written. The
+// columns are the units that definitionOf knows.
+int runClassReport(const Options& o, const std::filesystem::path& workdir, const UnitLookup& definitionOf,
+                   int argc, char** argv);
 
 } // namespace kap

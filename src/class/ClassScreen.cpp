@@ -24,8 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/App.h"
 #include "class/ClassCatalogue.h"
+#include "class/ClassHost.h"
 #include "class/ClassModel.h"
 #include "class/ClassPrint.h"
 #include "class/ClassTableView.h"
@@ -104,11 +104,11 @@ ClassTableView* tableView(QWidget* parent, const char* name, double f) {
 
 } // namespace
 
-ClassScreen::ClassScreen(App& app)
-    : QWidget(nullptr), app_(app), f_(app.layoutFactor()),
+ClassScreen::ClassScreen(ClassHost& host)
+    : QWidget(nullptr), host_(host), f_(host.layoutFactor()),
       table_(std::make_shared<const ClassTable>()) { // read for the period by build()
     // built smaller where the screen area is too small, as every screen
-    app.fitToScreen(f_);
+    host.fitToScreen(f_);
     setObjectName("ClassScreen");
     setWindowTitle(QString::fromUtf8(kAppTitle) + "　クラスの成績");
     setFixedSize(twipsToPx(kFormClientTwipsW, f_), twipsToPx(kFormClientTwipsH, f_));
@@ -265,7 +265,7 @@ void ClassScreen::readTable() {
     const std::string day = today.empty() ? todayText() : today;
     const std::vector<SchoolTerm> terms = configuredTerms();
     const auto [since, until] = periodDays(period_, day, terms);
-    table_ = std::make_shared<const ClassTable>(readClassTableFor(app_.workdir(), classUnits(), since, until));
+    table_ = std::make_shared<const ClassTable>(readClassTableFor(host_.workdir(), classUnits([this](int form) { return host_.definitionOf(form); }), since, until));
     auto* old = classModel_;
     classModel_ = new ClassModel(table_, -1, this);
     classProxy_->setSourceModel(classModel_);
@@ -412,7 +412,7 @@ void ClassScreen::back() {
         classView_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    app_.showRecords();
+    host_.showRecords();
 }
 
 void ClassScreen::showPupil(int row) {
@@ -428,8 +428,8 @@ void ClassScreen::showPupil(int row) {
     // the pupil's entries of the period, every computer's, oldest first
     std::vector<HistoryEntry> entries;
     std::error_code ec;
-    const bool hasHistory = std::filesystem::exists(historyPath(app_.workdir(), r.number), ec);
-    for (HistoryEntry& e : hasHistory ? readHistory(app_.workdir(), r.number).entries : std::vector<HistoryEntry>{}) {
+    const bool hasHistory = std::filesystem::exists(historyPath(host_.workdir(), r.number), ec);
+    for (HistoryEntry& e : hasHistory ? readHistory(host_.workdir(), r.number).entries : std::vector<HistoryEntry>{}) {
         const std::string day = e.time.substr(0, 10);
         if ((!table_->since.empty() && day < table_->since) || (!table_->until.empty() && day > table_->until)) continue;
         entries.push_back(std::move(e));
@@ -510,13 +510,13 @@ void ClassScreen::printJob(ClassPrintJob& job) {
                                       QPageLayout::Millimeter));
     if (!choosePrinter || !choosePrinter(printer)) return;
     if (printer.outputFormat() == QPrinter::PdfFormat && refusedInWorkdir(printer.outputFileName())) return;
-    job.folder = QString::fromStdString(app_.workdir().root.string());
+    job.folder = QString::fromStdString(host_.workdir().root.string());
     job.when = QDateTime::currentDateTime();
     paintClassPages(printer, *table_, job);
 }
 
 bool ClassScreen::refusedInWorkdir(const QString& file) {
-    if (!insideWorkdirFolders(app_.workdir(), std::filesystem::path(file.toStdString()))) return false;
+    if (!insideWorkdirFolders(host_.workdir(), std::filesystem::path(file.toStdString()))) return false;
     inform("作業フォルダーの syo6a・pas6a・se6a には保存できません。別の場所を選んでください。\n" + file);
     return true;
 }
@@ -538,7 +538,7 @@ void ClassScreen::keyPressEvent(QKeyEvent* e) {
 }
 
 void ClassScreen::inform(const QString& text) {
-    if (app_.inform) app_.inform(this, QString::fromUtf8(kAppTitle), text);
+    host_.message(this, QString::fromUtf8(kAppTitle), text);
 }
 
 void ClassScreen::closeEvent(QCloseEvent* e) {

@@ -19,7 +19,7 @@ class QTableView;
 class QVBoxLayout;
 
 namespace kap {
-class App;
+class ClassHost;
 class ClassModel;
 
 // The teacher's view of the whole class ("クラスの成績", opened from the
@@ -42,7 +42,7 @@ class ClassScreen : public QWidget {
 public:
     enum Page { TablePage = 0, PupilPage = 1, UnitPage = 2, StrugglePage = 3 };
 
-    explicit ClassScreen(App& app);
+    explicit ClassScreen(ClassHost& host);
     ~ClassScreen() override;
 
     const ClassTable& table() const { return *table_; }
@@ -93,7 +93,7 @@ private:
     void inform(const QString& text);
     void printJob(ClassPrintJob& job);
 
-    App& app_;
+    ClassHost& host_;
     double f_;
     std::shared_ptr<const ClassTable> table_;
     ClassModel* classModel_ = nullptr;

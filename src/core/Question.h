@@ -46,11 +46,9 @@ inline ControlEdit& editOf(ControlEdits& edits, const std::string& name) {
 struct Question {
     int kind = 0;
     std::map<std::string, std::string> texts; // control name -> text
-    float expected = 0;        // thousandths-text and integer styles
-    std::string expectedText;  // numeric style
-    // The expected answer held exactly in thousandths: when set, the
-    // thousandths check compares with it instead of with `expected`.
-    std::optional<long long> expectedMilli;
+    // The number expected on the pad, exactly, in thousandths (2.5 is 2500;
+    // 0 when nothing is typed).
+    long long expectedMilli = 0;
     Colour answerBox = 0x00FFFFFF;
 
     ControlEdits edits;     // applied at question start, after the texts

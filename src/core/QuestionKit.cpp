@@ -16,7 +16,6 @@ void setLines(Question& q, std::string label3, std::string label6, std::string l
 
 void answerMilli(Question& q, long long milli) {
     q.expectedMilli = milli;
-    q.expected = float(double(milli) / 1000.0);
 }
 
 } // namespace kap

@@ -13,7 +13,7 @@ namespace kap {
 void setLines(Question& q, std::string label3, std::string label6, std::string label7, std::string hint0,
               std::string hint1, std::string hint2, std::string text3, std::string text9);
 
-// The expected answer held exactly in thousandths (and as a float).
+// The expected answer, in thousandths or whole.
 void answerMilli(Question& q, long long milli);
 inline void answerWhole(Question& q, long long v) { answerMilli(q, 1000 * v); }
 

@@ -9,9 +9,9 @@ namespace kap {
 
 void openScreen(DrillState& s) {
     s.VisitFirstTry = s.VisitAfterWrong = s.VisitHints = 0;
-    s.FixedMode = false;
+    s.modeFixed = false;
     s.QuestionNumber = 0;
-    s.WrongFlag = false;
+    s.answeredWrong = false;
     s.questionOpen = false;
     s.questionDone = false;
 }
@@ -46,11 +46,11 @@ std::string ratingMessage(int score) { return bandText(score) + numText(score) +
 
 void beginQuestion(DrillState& s, RandomSource& rng, int lo, int hi, const std::vector<int>& modeMap) {
     bump(s.QuestionNumber);
-    s.HintFlag = false;
+    s.hintTaken = false;
     s.CorrectCount = 0;
-    s.WrongFlag = false;
-    s.CheckedFlag = false;
-    if (s.FixedMode) {
+    s.answeredWrong = false;
+    s.answerChecked = false;
+    if (s.modeFixed) {
         s.CurrentMode = s.SelectedMode;
     } else {
         int m = rng.draw(lo, hi);
@@ -62,16 +62,16 @@ void beginQuestion(DrillState& s, RandomSource& rng, int lo, int hi, const std::
 }
 
 void takeHint(DrillState& s) {
-    if (s.WrongFlag) return;
-    s.HintFlag = true;
-    if (!s.CheckedFlag) bump(s.VisitHints);
+    if (s.answeredWrong) return;
+    s.hintTaken = true;
+    if (!s.answerChecked) bump(s.VisitHints);
 }
 
 void correctCount(DrillState& s, UnitStats& stats) {
     int16_t old = s.CorrectCount;
     bump(s.CorrectCount);
     int slot = s.CurrentMode + 1;
-    if (old == 0 && !s.WrongFlag && !s.HintFlag && slot >= 1 && slot <= stats.slots())
+    if (old == 0 && !s.answeredWrong && !s.hintTaken && slot >= 1 && slot <= stats.slots())
         bump(stats.Corrects[slot]);
 }
 
@@ -79,10 +79,10 @@ void attemptCount(DrillState& s, UnitStats& stats) {
     // A question counts once: should the correct path run again for the
     // same question (CorrectCount past 1), nothing is counted again.
     if (s.CorrectCount != 1) return;
-    if (!s.WrongFlag) bump(s.SetFirstTry);
+    if (!s.answeredWrong) bump(s.SetFirstTry);
     bump(s.SetAnswered);
-    if (s.HintFlag) return;
-    if (!s.WrongFlag)
+    if (s.hintTaken) return;
+    if (!s.answeredWrong)
         bump(s.VisitFirstTry);
     else
         bump(s.VisitAfterWrong);

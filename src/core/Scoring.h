@@ -16,11 +16,11 @@ struct DrillState {
     int16_t QuestionNumber = 0;
     int16_t CurrentMode = 0;
     int16_t SelectedMode = 0;
-    bool FixedMode = false;
+    bool modeFixed = false;
     int16_t ProblemKind = 0;
-    bool WrongFlag = false;
-    bool HintFlag = false;
-    bool CheckedFlag = false;
+    bool answeredWrong = false;
+    bool hintTaken = false;
+    bool answerChecked = false;
     int16_t CorrectCount = 0;
     int16_t SetAnswered = 0;
     int16_t SetFirstTry = 0;
@@ -53,7 +53,7 @@ std::string ratingMessage(int score);
 void beginQuestion(DrillState& s, RandomSource& rng, int randomLo, int randomHi,
                    const std::vector<int>& modeMap = {});
 
-// Hint rule: HintFlag only before any wrong answer, VisitHints only before
+// Hint rule: hintTaken only before any wrong answer, VisitHints only before
 // the first check.
 void takeHint(DrillState& s);
 

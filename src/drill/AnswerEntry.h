@@ -27,9 +27,9 @@ public:
     virtual void rest(DrillScreen&) {}
     // The retry button.
     virtual void retry(DrillScreen&) = 0;
-    // The check button: is the entry right? (CheckedFlag is already set.)
+    // The check button: is the entry right? (answerChecked is already set.)
     virtual bool judge(DrillScreen&) = 0;
-    // After a wrong check ("×" shown, check hidden, WrongFlag set).
+    // After a wrong check ("×" shown, check hidden, answeredWrong set).
     virtual void wrong(DrillScreen&) {}
     // At the end of the correct path.
     virtual void right(DrillScreen&) {}
@@ -37,8 +37,6 @@ public:
     virtual void hint(DrillScreen&) {}
     // The pointer over the form's background (drawing units).
     virtual void pointer(DrillScreen&, QPointF /*units*/) {}
-    // The choice the entry previews under the pointer now (-1: none).
-    virtual int previewed() const { return -1; }
     // A key the drill screen does not handle itself (Qt::Key value, its
     // text, whether Shift is held). True when the entry took it. Keys press
     // the entry's own controls, so they follow the same rules as presses.

@@ -27,10 +27,8 @@ void cellAnswerArea(LayoutTable& t, int dy, const CellPanelNames& n) {
     const int top = 4920 + dy, bottom = 6360;
     digitKeys(t, {3480, 4320, 5160}, {top, (top + bottom) / 2, bottom}, QPoint(2640, top));
     cover(t, 2400, top, 3492, bottom + 612 - top);
-    t << kit::pictureButton(n.retry, 6120, top, 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton(n.check, 6120, bottom, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 8280, top, 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(n.hint, 8280, bottom, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, {.retry = {6120, top}, .check = {6120, bottom}, .start = {8280, top}, .hint = {8280, bottom},
+                         .retryH = 615, .retryName = n.retry, .checkName = n.check, .hintName = n.hint});
 }
 
 void cellRows(LayoutTable& t, const QString& prefix, int first, const std::vector<int>& tops, int left, int step,
@@ -64,8 +62,8 @@ UnitDefinition cellUnit(int form, std::vector<QString> modeCaptions) {
     d.modeCaptions = std::move(modeCaptions);
     d.randomLo = 0;
     d.randomHi = int(d.shownModes.size()) - 1;
-    d.T = 2800;
-    d.B = 25000;
+    d.modeBarPointerY = 2800;
+    d.bannerPointerY = 25000;
     d.randomTint = false;
     d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0, 0x00C0FFFF};
     d.hintButton = "Command15";

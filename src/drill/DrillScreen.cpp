@@ -50,7 +50,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     // opening
     openScreen(state_);
     showScore();
-    state_.FixedMode = false;
+    state_.modeFixed = false;
     setCaption(false);
     // character frames: two sets drawn (before and after a wrong answer);
     // every set is the same two frames of the climbing character
@@ -119,7 +119,7 @@ void DrillScreen::buildAndWire() {
     auto click = [this](const QString& name, auto fn) {
         if (auto* b = qobject_cast<QAbstractButton*>(control(name))) connect(b, &QAbstractButton::clicked, this, fn);
     };
-    click("Command1", &DrillScreen::command1Click);
+    click("Command1", &DrillScreen::startClick);
     click("Command13", &DrillScreen::checkClick);
     click(def_.retryButton, &DrillScreen::retryClick);
     click(def_.hintButton, &DrillScreen::hintClick);
@@ -237,7 +237,7 @@ void DrillScreen::greyModeButtons() {
 }
 
 void DrillScreen::modeClick(int i) {
-    state_.FixedMode = true;
+    state_.modeFixed = true;
     state_.SelectedMode = int16_t(i);
     greyModeButtons();
     const Colour c = def_.colourOfMode(i);
@@ -246,13 +246,13 @@ void DrillScreen::modeClick(int i) {
 }
 
 void DrillScreen::randomClick() {
-    state_.FixedMode = false;
+    state_.modeFixed = false;
     greyModeButtons();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
 }
 
-void DrillScreen::command1Click() {
+void DrillScreen::startClick() {
     QWidget* start = control("Command1");
     if (!start || !start->isVisible()) return; // only after a right answer or before the first question
     // 1. end of a set
@@ -289,7 +289,7 @@ void DrillScreen::command1Click() {
     for (const auto& [name, text] : state_.question.texts) setControlText(control(q(name)), q(text));
     // 10. answer box colour
     Colour box = state_.question.answerBox;
-    if (!state_.FixedMode && def_.randomTint) box = kRandomAnswerBox;
+    if (!state_.modeFixed && def_.randomTint) box = kRandomAnswerBox;
     setBackColour(control(def_.answerBox), box);
     applyEdits(state_.question.edits);
     drawFigure(state_.question.figure);
@@ -316,7 +316,7 @@ void DrillScreen::retryClick() {
 void DrillScreen::checkClick() {
     // a question counts once: after the right answer nothing checks again
     if (!questionOpen()) return;
-    state_.CheckedFlag = true;
+    state_.answerChecked = true;
     const bool right = entry_->judge(*this);
     QWidget* verdict = control("Text2");
     if (!right) {
@@ -324,7 +324,7 @@ void DrillScreen::checkClick() {
         setForeColour(verdict, kVerdictWrong);
         if (verdict) verdict->setVisible(true);
         setShown("Command13", false);
-        state_.WrongFlag = true;
+        state_.answeredWrong = true;
         entry_->wrong(*this);
         if (def_.hooks.wrong) def_.hooks.wrong(*this);
         paintNow(); // the mark is on the screen before the note sounds
@@ -441,7 +441,7 @@ void DrillScreen::showExplanation() {
 void DrillScreen::hintClick() {
     if (!state_.questionOpen || unscoredQuestion()) return;
     takeHint(state_);
-    if (def_.hintCountsAsCheck && !state_.WrongFlag) state_.CheckedFlag = true;
+    if (def_.hintCountsAsCheck && !state_.answeredWrong) state_.answerChecked = true;
     for (const QString& n : def_.hintLines) setShown(n, true);
     setShown(def_.hintButton, false);
     applyEdits(state_.question.hintEdits);
@@ -451,8 +451,8 @@ void DrillScreen::hintClick() {
 }
 
 void DrillScreen::formMouseMove(QPointF u) {
-    if (u.y() <= def_.T) setModeBarVisible(true);
-    if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.B);
+    if (u.y() <= def_.modeBarPointerY) setModeBarVisible(true);
+    if (auto* banner = control("Picture1")) banner->setVisible(u.y() <= def_.bannerPointerY);
     entry_->pointer(*this, u);
     if (def_.hooks.pointer) def_.hooks.pointer(*this, u);
 }

@@ -79,7 +79,7 @@ public:
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way a press would).
-    void command1Click();
+    void startClick();
     void modeClick(int index);
     void randomClick();
     void checkClick();

@@ -153,6 +153,19 @@ ControlSpec pictureButton(const QString& name, int left, int top, int w, int h, 
     return button(name, left, top, w, h).pic(picture, meaning).pt(14.25).bolded().bg(0x00FFFFFF);
 }
 
+void answerPanel(LayoutTable& t, const AnswerPanel& p) {
+    t << pictureButton(p.retryName, p.retry.x(), p.retry.y(), 1572, p.retryH, "もう一度.gif", "もう一度").hidden();
+    t << pictureButton(p.checkName, p.check.x(), p.check.y(), 1572, p.checkH, "ＯＫ１.gif", "ＯＫ").hidden();
+    t << pictureButton("Command1", p.start.x(), p.start.y(), 1572, p.startH, "スタート.gif", "スタート");
+    t << pictureButton(p.hintName, p.hint.x(), p.hint.y(), 1572, p.hintH, "ヒント.gif", "ヒント").hidden();
+}
+
+void answerPanel(LayoutTable& t, const UnitDefinition& u, AnswerPanel p) {
+    if (p.retryName.isEmpty()) p.retryName = u.retryButton;
+    if (p.hintName.isEmpty()) p.hintName = u.hintButton;
+    answerPanel(t, p);
+}
+
 void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& look) {
     modeBar(t, u, 240, 120, 1380, 495, 120);
     t << roundShape(u.questionFrame, 240, 720, 9855, 1215).bg(0x00C0C0C0).edge(kRandomColour, 2).hidden();
@@ -162,10 +175,7 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
     t << roundShape("Shape1", 240, 3720, 9855, 2295).bg(kDesignedColours.panel);
     digitKeys(t, "Command4", {1680, 2520, 3360}, {3840, 4560, 5280}, {720, 3840}, {720, 5280}, 732, 612);
     t << label(u.answerBox, 4320, 4560, 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
-    t << pictureButton(u.retryButton, 4320, 3840, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << pictureButton("Command13", 4320, 5280, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << pictureButton("Command1", 8040, 3840, 1572, 615, "スタート.gif", "スタート");
-    t << pictureButton(u.hintButton, 8040, 5280, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    answerPanel(t, u, {.retry = {4320, 3840}, .check = {4320, 5280}, .start = {8040, 3840}, .hint = {8040, 5280}});
     stack(t, u.explanationLines, 240, {6120, 6600}, 9855, 495,
           textBox("", 0, 0, 0, 0).pt(look.explanationPt).bolded().bg(0x00606060).centred().hidden());
     scoreGrid(t, u, 240, 7200, 840, 1260, 285);
@@ -183,8 +193,8 @@ UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButt
     d.modeCaptions = std::move(modeCaptions);
     d.randomLo = 0;
     d.randomHi = int(d.shownModes.size()) - 1;
-    d.T = 3500;
-    d.B = 23000;
+    d.modeBarPointerY = 3500;
+    d.bannerPointerY = 23000;
     d.explanation = true;
     d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0};
     d.generate = std::move(generate);
@@ -193,6 +203,27 @@ UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButt
         padScreen(t, u, look);
         return t;
     };
+    return d;
+}
+
+UnitDefinition markUnit(int form, std::vector<QString> modeCaptions) {
+    UnitDefinition d;
+    d.form = form;
+    d.title = unitTitle(form);
+    d.modeButtons = int(modeCaptions.size());
+    for (int i = 0; i < d.modeButtons; ++i) d.shownModes.push_back(i);
+    d.modeCaptions = std::move(modeCaptions);
+    d.randomLo = 0;
+    d.randomHi = d.modeButtons - 1;
+    d.bannerPointerY = 25000;
+    d.narrow = true;
+    d.explanation = false;
+    d.randomTint = false;
+    d.randomButton = "Command22(0)";
+    d.answerBox = "";
+    d.explanationLines = {};
+    d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
+    d.hintCountsAsCheck = true;
     return d;
 }
 

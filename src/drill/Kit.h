@@ -40,6 +40,19 @@ void digitKeys(LayoutTable& t, const QString& prefix, const std::vector<int>& co
 ControlSpec pictureButton(const QString& name, int left, int top, int w, int h, const QString& picture,
                           const QString& meaning);
 
+// The answer panel's four picture buttons, 1572 twips wide: retry
+// ("もう一度") and check ("ＯＫ"), hidden until an entry shows them,
+// start/next Command1 ("スタート"), and the hint ("ヒント"), hidden until a
+// question starts. Top left corners in twips; the heights as each screen
+// has them. The names: empty ones are the unit's retry and hint buttons.
+struct AnswerPanel {
+    QPoint retry, check, start, hint;
+    int retryH = 612, checkH = 612, startH = 615, hintH = 615;
+    QString retryName, checkName = "Command13", hintName;
+};
+void answerPanel(LayoutTable& t, const UnitDefinition& u, AnswerPanel p);
+void answerPanel(LayoutTable& t, const AnswerPanel& p); // every name given
+
 // The look of a screen answered on the pad with question, hint and
 // explanation lines (speed, average, quantities per unit).
 struct PadScreenLook {
@@ -54,5 +67,14 @@ void padScreen(LayoutTable& t, const UnitDefinition& u, const PadScreenLook& loo
 // explanation lines after a right answer, the usual pale grid tints.
 UnitDefinition padUnit(int form, std::vector<QString> modeCaptions, int modeButtons,
                        PadScreenLook look, std::function<Question(RandomSource&, int)> generate);
+
+// A unit answered by marking choices on a picture (the nets and cube
+// screens): every mode button shown up to the captions' count, random mode
+// drawing them all and leaving the colours alone, the narrow drawing unit,
+// the banner while the pointer is above 25000, the random button
+// Command22(0), no answer box and no explanation, the grid cells
+// Text01(3·column + row), and a hint taken before a wrong answer counting as
+// a check. The unit adds its lines, entry, generator and layout.
+UnitDefinition markUnit(int form, std::vector<QString> modeCaptions);
 
 } // namespace kap::kit

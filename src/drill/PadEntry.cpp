@@ -65,15 +65,11 @@ void PadEntry::retry(DrillScreen& s) {
 }
 
 bool PadEntry::judge(DrillScreen& s) {
-    const Question& q = s.state().question;
+    const long long expected = s.state().question.expectedMilli;
     const int32_t entry = pad_.EntryValue();
     switch (compare_) {
-    case CompareStyle::ThousandthsText:
-        return q.expectedMilli ? matchesThousandths(*q.expectedMilli, entry) : matchesThousandthsText(q.expected, entry);
-    case CompareStyle::Numeric: return matchesNumeric(q.expectedText, entry);
-    case CompareStyle::Integer:
-        if (q.expectedMilli) return *q.expectedMilli % 1000 == 0 && matchesInteger(*q.expectedMilli / 1000, entry);
-        return matchesInteger(std::llround(q.expected), entry);
+    case CompareStyle::Thousandths: return matchesThousandths(expected, entry);
+    case CompareStyle::Integer: return expected % 1000 == 0 && matchesInteger(expected / 1000, entry);
     }
     return false;
 }

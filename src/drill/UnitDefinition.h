@@ -17,7 +17,9 @@ namespace kap {
 class DrillScreen;
 
 enum class EntryStyle { Decimal, Digits };
-enum class CompareStyle { ThousandthsText, Numeric, Integer };
+// The typed number in thousandths, or the typed integer (the digits pad),
+// against the question's expectedMilli.
+enum class CompareStyle { Thousandths, Integer };
 
 // The few places where a unit's screen departs from the common flow. Each
 // runs after the common step of the same name; empty ones do nothing.
@@ -46,7 +48,10 @@ struct UnitDefinition {
     std::vector<int> gridColumns;      // grid columns shown (empty: the shown modes)
     int randomLo = 0, randomHi = 0;
     std::vector<int> randomMap; // drawn mode -> mode used (empty: the same)
-    double T = 3500, B = 23000; // pointer thresholds in drawing units
+    // The pointer over the form, in drawing units from the top: at or above
+    // modeBarPointerY it brings the mode bar back; the banner shows while it
+    // is at or above bannerPointerY.
+    double modeBarPointerY = 3500, bannerPointerY = 23000;
     bool narrow = false;        // smaller horizontal drawing unit
     bool explanation = false;   // explanation lines after a right answer
     bool randomTint = true;     // random mode tints the answer box
@@ -79,7 +84,7 @@ struct UnitDefinition {
     // Answer entry: the decimal or digits pad with its comparison, unless
     // the unit gives an entry of its own.
     EntryStyle entryStyle = EntryStyle::Decimal;
-    CompareStyle compare = CompareStyle::ThousandthsText;
+    CompareStyle compare = CompareStyle::Thousandths;
     std::function<std::unique_ptr<AnswerEntry>(const UnitDefinition&)> entry;
 
     UnitHooks hooks;

@@ -111,8 +111,8 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
 
 UnitDefinition valueTableUnit(int form, std::vector<QString> modeCaptions) {
     UnitDefinition d = cellkit::cellUnit(form, std::move(modeCaptions));
-    d.T = 3200;
-    d.B = 23000;
+    d.modeBarPointerY = 3200;
+    d.bannerPointerY = 23000;
     d.randomTint = true;
     d.indicator = "Shape5";
     d.answerBox = "Label5";

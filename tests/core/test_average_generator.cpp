@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DrawRanges.h"
+#include "support/PadTexts.h"
 
 #include <map>
 #include <optional>
@@ -23,8 +24,7 @@ namespace {
 using kaptest::RangeCase;
 using kaptest::script;
 
-const char* const kLines[8] = {"Label3",   "Label6",   "Label7", "Text1(0)",
-                               "Text1(1)", "Text1(2)", "Text3",  "Text9"};
+using kaptest::kPadLines;
 
 // "94.4" -> 94400; nullopt unless digits with at most three decimals.
 std::optional<long long> parseMilli(const std::string& s) {
@@ -69,17 +69,7 @@ std::vector<std::string> split(const std::string& s, const std::string& sep) {
 // ---------------------------------------------------------------------------
 // Every mode and kind: the eight lines, the answer and the answer box colour.
 
-struct TextCase {
-    const char* name;
-    int mode;
-    std::vector<int> draws; // kind first, then the numbers
-    int kind;
-    std::string lines[8]; // in the order of kLines
-    long long milli;
-    kap::Colour box;
-};
-
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+using TextCase = kaptest::PadTextCase;
 
 const std::string kMeanOfPeople = "平均＝合計÷人数（個数）";
 const std::string kMeanOfDays = "平均＝合計÷日数（個数）";
@@ -231,26 +221,10 @@ const std::vector<TextCase>& textCases() {
 class AverageTexts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(AverageTexts, AllLinesAnswerAndColour) {
-    const TextCase& c = GetParam();
-    ScriptedRandom rng = script(c.draws);
-    Question q = averageQuestion(rng, c.mode);
-    EXPECT_TRUE(rng.empty()) << rng.remaining() << " scripted values left over";
-    EXPECT_EQ(q.kind, c.kind);
-    EXPECT_EQ(q.texts.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        ASSERT_EQ(q.texts.count(kLines[i]), 1u) << kLines[i] << " not set";
-        EXPECT_EQ(q.texts.at(kLines[i]), c.lines[i]) << kLines[i];
-    }
-    ASSERT_TRUE(q.expectedMilli.has_value());
-    EXPECT_EQ(*q.expectedMilli, c.milli);
-    EXPECT_EQ(q.expected, float(double(c.milli) / 1000.0));
-    EXPECT_EQ(q.answerBox, c.box);
+    kaptest::checkPadTexts(averageQuestion, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Average, AverageTexts, testing::ValuesIn(textCases()),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Average, AverageTexts, testing::ValuesIn(textCases()), kaptest::padCaseName);
 
 TEST(AverageTexts, TableCoversEveryModeAndKind) {
     std::set<std::pair<int, int>> seen;
@@ -297,9 +271,7 @@ TEST(AverageScores, EveryTableHasItsExactAverage) {
             EXPECT_EQ(q.text("Label6"), c.scores);
             EXPECT_EQ(q.text("Text3"), c.text3);
             EXPECT_EQ(q.text("Text9"), std::string("　答え　") + c.answer + "点");
-            ASSERT_TRUE(q.expectedMilli.has_value());
-            EXPECT_EQ(*q.expectedMilli, c.milli);
-            EXPECT_EQ(q.expected, float(double(c.milli) / 1000.0));
+            EXPECT_EQ(q.expectedMilli, c.milli);
         }
     }
 }
@@ -357,10 +329,8 @@ TEST(AverageRandom, AnswerAgreesWithExplanationAndFitsThePad) {
             Question q = averageQuestion(rng, mode);
             kinds.insert(q.kind);
             ASSERT_EQ(q.texts.size(), 8u);
-            for (const char* line : kLines) ASSERT_EQ(q.texts.count(line), 1u) << line;
-            ASSERT_TRUE(q.expectedMilli.has_value());
-            const long long milli = *q.expectedMilli;
-            EXPECT_EQ(q.expected, float(double(milli) / 1000.0));
+            for (const char* line : kPadLines) ASSERT_EQ(q.texts.count(line), 1u) << line;
+            const long long milli = q.expectedMilli;
             const std::string answer = afterLastEquals(q.text("Text3"));
             EXPECT_EQ(parseMilli(answer), milli) << q.text("Text3");
             EXPECT_NE(q.text("Text9").find("答え　" + answer), std::string::npos) << q.text("Text9");
@@ -384,7 +354,7 @@ TEST(AverageRandom, MeasuredValuesAverageExactlyAndNoCountIsNegative) {
             ASSERT_EQ(parts.size(), 2u);
             const long long total = std::stoll(parts[0]);
             const long long count = std::stoll(parts[1]);
-            EXPECT_EQ(total * 1000, count * *q.expectedMilli) << q.text("Text3");
+            EXPECT_EQ(total * 1000, count * q.expectedMilli) << q.text("Text3");
             continue;
         }
         // "（x1＋…＋xP）÷P＝"
@@ -402,7 +372,7 @@ TEST(AverageRandom, MeasuredValuesAverageExactlyAndNoCountIsNegative) {
         }
         const size_t expectedCount = q.kind <= 6 ? size_t((q.kind - 1) % 3 + 2) : 5u;
         EXPECT_EQ(values.size(), expectedCount) << hint;
-        EXPECT_EQ(sum * 1000, (long long)(values.size()) * *q.expectedMilli) << hint;
+        EXPECT_EQ(sum * 1000, (long long)(values.size()) * q.expectedMilli) << hint;
     }
 }
 
@@ -426,11 +396,11 @@ TEST(AverageRandom, GroupAveragesGiveTheWholeTotal) {
             const long long people = q.kind == 1 ? 5 : 3;
             const long long total = xTenths * std::stoll(x[1]) + yTenths * (y.size() > 1 ? std::stoll(y[1]) : 1);
             EXPECT_EQ(total, 10 * std::stoll(sides[1])) << text3;
-            EXPECT_EQ(total * 100, people * *q.expectedMilli) << text3;
+            EXPECT_EQ(total * 100, people * q.expectedMilli) << text3;
             if (q.kind == 1) secondGroup.insert(y[0]);
         } else if (q.kind >= 5) {
-            EXPECT_GE(*q.expectedMilli, 35000);
-            EXPECT_LE(*q.expectedMilli, 95000);
+            EXPECT_GE(q.expectedMilli, 35000);
+            EXPECT_LE(q.expectedMilli, 95000);
         }
     }
     // both whole and half second-group averages occur

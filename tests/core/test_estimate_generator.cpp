@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/DrawRanges.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -16,11 +18,7 @@ using kap::ScriptedRandom;
 
 namespace {
 
-ScriptedRandom script(const std::vector<int>& values) {
-    ScriptedRandom rng;
-    for (int v : values) rng.push(v);
-    return rng;
-}
+using kaptest::script;
 
 // ---------------------------------------------------------------------------
 // Known questions: every line, the estimate and the answer box.
@@ -111,9 +109,7 @@ TEST_P(EstimateTexts, LinesEstimateAndColour) {
     EXPECT_EQ(q.text("Text10"), c.hint);
     EXPECT_EQ(q.text("Text3"), c.answer);
     EXPECT_EQ(q.texts.size(), 6u);
-    EXPECT_EQ(q.expected, float(c.estimate));
-    ASSERT_TRUE(q.expectedMilli.has_value());
-    EXPECT_EQ(*q.expectedMilli, c.estimate * 1000);
+    EXPECT_EQ(q.expectedMilli, c.estimate * 1000);
     EXPECT_EQ(q.answerBox, c.mode == 0 ? 0x00FFFFC0u : 0x00FFE0FFu);
 }
 
@@ -184,10 +180,7 @@ TEST(EstimateAll, EveryProductKindMatchesTheRoundedFactors) {
                         ASSERT_EQ(product % scale, 0) << q.text("Label6");
                         const long long e = product / scale;
                         SCOPED_TRACE(q.text("Label6"));
-                        ASSERT_TRUE(q.expectedMilli.has_value());
-                        EXPECT_EQ(*q.expectedMilli, e * 1000);
-                        EXPECT_EQ(q.expected, float(e));
-                        EXPECT_EQ(double(q.expected), double(e)); // a whole float
+                        EXPECT_EQ(q.expectedMilli, e * 1000);
                         EXPECT_GE(e, 4);
                         EXPECT_LE(e, 810000);
                         const std::string es = std::to_string(e);
@@ -219,9 +212,7 @@ TEST(EstimateAll, EveryQuotientPairMatchesTheRoundedNumbers) {
                         ASSERT_EQ(rn % rm, 0) << "the rounded numbers divide exactly";
                         const long long quotient = rn / rm;
                         const long long e = roundLeading(quotient, 1);
-                        ASSERT_TRUE(q.expectedMilli.has_value());
-                        EXPECT_EQ(*q.expectedMilli, e * 1000);
-                        EXPECT_EQ(q.expected, float(e));
+                        EXPECT_EQ(q.expectedMilli, e * 1000);
                         EXPECT_EQ(q.text("Text3"), std::to_string(rn) + "÷" + std::to_string(rm) + "＝" +
                                                        std::to_string(quotient) + "　　　約" +
                                                        std::to_string(e));
@@ -273,7 +264,7 @@ TEST(EstimateRanges, UnknownModeDrawsNothing) {
     ScriptedRandom rng;
     const Question q = estimateQuestion(rng, 2);
     EXPECT_TRUE(q.texts.empty());
-    EXPECT_FALSE(q.expectedMilli.has_value());
+    EXPECT_EQ(q.expectedMilli, 0);
 }
 
 TEST(EstimateRandom, EveryQuestionFitsTheSixDigitPad) {
@@ -281,9 +272,8 @@ TEST(EstimateRandom, EveryQuestionFitsTheSixDigitPad) {
     for (int i = 0; i < 2000; ++i) {
         const int mode = i % 2;
         const Question q = estimateQuestion(rng, mode);
-        ASSERT_TRUE(q.expectedMilli.has_value());
-        const long long e = *q.expectedMilli / 1000;
-        EXPECT_EQ(*q.expectedMilli % 1000, 0);
+        const long long e = q.expectedMilli / 1000;
+        EXPECT_EQ(q.expectedMilli % 1000, 0);
         EXPECT_GE(e, 4);
         EXPECT_LE(e, 999999);
         EXPECT_FALSE(q.text("Label6").empty());

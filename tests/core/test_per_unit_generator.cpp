@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DrawRanges.h"
+#include "support/PadTexts.h"
 
 #include <algorithm>
 #include <map>
@@ -24,8 +25,7 @@ namespace {
 using kaptest::RangeCase;
 using kaptest::script;
 
-const char* const kLines[8] = {"Label3",   "Label6",   "Label7", "Text1(0)",
-                               "Text1(1)", "Text1(2)", "Text3",  "Text9"};
+using kaptest::kPadLines;
 
 // "0.125" -> 125; nullopt unless digits with at most three decimals.
 std::optional<long long> parseMilli(const std::string& s) {
@@ -71,17 +71,7 @@ std::string between(const std::string& s, const std::string& prefix, const std::
 // ---------------------------------------------------------------------------
 // Every mode and kind: the eight lines, the answer and the answer box colour.
 
-struct TextCase {
-    const char* name;
-    int mode;
-    std::vector<int> draws; // kind first, then the numbers
-    int kind;
-    std::string lines[8]; // in the order of kLines
-    long long milli;
-    kap::Colour box;
-};
-
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+using TextCase = kaptest::PadTextCase;
 
 const std::string kDivisor = "考え方①　「～あたり」のほうがわる数　";
 const std::string kSquareMetre = "　　　　　　※ ｍ2 は平方メートル";
@@ -221,26 +211,10 @@ const std::vector<TextCase>& textCases() {
 class PerUnitTexts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(PerUnitTexts, AllLinesAnswerAndColour) {
-    const TextCase& c = GetParam();
-    ScriptedRandom rng = script(c.draws);
-    Question q = perUnitQuestion(rng, c.mode);
-    EXPECT_TRUE(rng.empty()) << rng.remaining() << " scripted values left over";
-    EXPECT_EQ(q.kind, c.kind);
-    EXPECT_EQ(q.texts.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        ASSERT_EQ(q.texts.count(kLines[i]), 1u) << kLines[i] << " not set";
-        EXPECT_EQ(q.texts.at(kLines[i]), c.lines[i]) << kLines[i];
-    }
-    ASSERT_TRUE(q.expectedMilli.has_value());
-    EXPECT_EQ(*q.expectedMilli, c.milli);
-    EXPECT_EQ(q.expected, float(double(c.milli) / 1000.0));
-    EXPECT_EQ(q.answerBox, c.box);
+    kaptest::checkPadTexts(perUnitQuestion, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(PerUnit, PerUnitTexts, testing::ValuesIn(textCases()),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(PerUnit, PerUnitTexts, testing::ValuesIn(textCases()), kaptest::padCaseName);
 
 TEST(PerUnitTexts, TableCoversEveryModeAndKind) {
     std::set<std::pair<int, int>> seen;
@@ -270,9 +244,7 @@ TEST(PerUnitExact, SweetsPerYenForEveryPrice) {
             const std::string y = std::to_string(10 * p.yen);
             EXPECT_EQ(q.text("Text3"), "10÷" + y + "＝" + p.answer);
             EXPECT_EQ(q.text("Text9"), std::string("答え　") + p.answer + "個");
-            ASSERT_TRUE(q.expectedMilli.has_value());
-            EXPECT_EQ(*q.expectedMilli, p.milli);
-            EXPECT_EQ(q.expected, float(double(p.milli) / 1000.0));
+            EXPECT_EQ(q.expectedMilli, p.milli);
         }
     }
 }
@@ -292,7 +264,7 @@ TEST(PerUnitExact, EveryHarvestAndFieldIsWrittenExactly) {
                 EXPECT_EQ(*part, 100LL * r * a) << q.text("Text3");
                 EXPECT_EQ(y, std::to_string(a));
                 EXPECT_EQ(parseMilli(z), 100LL * r) << q.text("Text3");
-                EXPECT_EQ(*q.expectedMilli, 100LL * r);
+                EXPECT_EQ(q.expectedMilli, 100LL * r);
                 const std::string unit = kind == 1 ? "ｋｇ" : " ｍ2 ";
                 EXPECT_EQ(q.text("Label3").find("　" + (kind == 1 ? y + " ｍ2 の畑から" + x
                                                                  : x + " ｍ2 の畑から" + y)),
@@ -357,10 +329,8 @@ TEST(PerUnitRandom, AnswersAgreeWithExplanationAndFitThePad) {
             Question q = perUnitQuestion(rng, mode);
             kinds.insert(q.kind);
             ASSERT_EQ(q.texts.size(), 8u);
-            for (const char* line : kLines) ASSERT_EQ(q.texts.count(line), 1u) << line;
-            ASSERT_TRUE(q.expectedMilli.has_value());
-            const long long milli = *q.expectedMilli;
-            EXPECT_EQ(q.expected, float(double(milli) / 1000.0));
+            for (const char* line : kPadLines) ASSERT_EQ(q.texts.count(line), 1u) << line;
+            const long long milli = q.expectedMilli;
             EXPECT_GT(milli, 0);
             EXPECT_LT(milli, 10000000);
             const bool choice = mode == 1 || (mode == 2 && q.kind >= 3);
@@ -400,7 +370,7 @@ TEST(PerUnitRandom, ShopAnswerNamesTheRightShop) {
         else dearer = *x < *y ? 1 : 2; // fewer sweets for the same money
         const bool cheaperAsked = k >= 5 && k <= 8;
         const int shop = cheaperAsked ? 3 - dearer : dearer;
-        EXPECT_EQ(*q.expectedMilli, 1000LL * shop) << "kind " << k;
+        EXPECT_EQ(q.expectedMilli, 1000LL * shop) << "kind " << k;
         EXPECT_EQ(q.text("Text3").rfind(shop == 1 ? "Ａ" : "Ｂ", 0), 0u) << q.text("Text3");
         const long long lo = std::min(*x, *y), hi = std::max(*x, *y);
         pairsByShape[perPiece ? 2 : (perTen ? 1 : 0)].insert(std::to_string(lo) + "/" + std::to_string(hi));
@@ -417,7 +387,7 @@ TEST(PerUnitRandom, MoreCrowdedTownIsTheAnswer) {
         const auto a = parseMilli(between(q.text("Label3"), "Ａ町の人口密度は", "人"));
         const auto b = parseMilli(between(q.text("Label3"), "Ｂ町の人口密度は", "人"));
         ASSERT_TRUE(a && b) << q.text("Label3");
-        EXPECT_EQ(*q.expectedMilli, *a > *b ? 1000 : 2000) << q.text("Label3");
+        EXPECT_EQ(q.expectedMilli, *a > *b ? 1000 : 2000) << q.text("Label3");
         EXPECT_EQ(q.text("Text3"), *a > *b ? "Ａ町" : "Ｂ町");
     }
 }

@@ -79,8 +79,8 @@ TEST_P(PrismNames, PictureQuestionAndAnswerToUncover) {
     EXPECT_TRUE(rng.empty());
     EXPECT_EQ(q.kind, c.kind);
     EXPECT_EQ(q.text("Label3"), c.question);
-    EXPECT_EQ(q.expectedText, c.answer);
-    EXPECT_FALSE(q.expectedMilli.has_value()) << "nothing is typed on a names card";
+    EXPECT_EQ(kap::prismNameAnswer(q.kind), c.answer);
+    EXPECT_EQ(q.expectedMilli, 0) << "nothing is typed on a names card";
 
     const ControlEdit* image = findEdit(q.edits, "Image3");
     ASSERT_NE(image, nullptr);
@@ -122,10 +122,7 @@ TEST_P(PrismCounts, QuestionHiddenPictureAndNumber) {
     EXPECT_TRUE(rng.empty());
     EXPECT_EQ(q.kind, c.kind);
     EXPECT_EQ(q.text("Label3"), c.question);
-    EXPECT_EQ(q.expectedText, c.answer);
-    ASSERT_TRUE(q.expectedMilli.has_value());
-    EXPECT_EQ(*q.expectedMilli, 1000LL * std::stoi(c.answer));
-    EXPECT_EQ(q.expected, float(std::stoi(c.answer)));
+    EXPECT_EQ(q.expectedMilli, 1000LL * std::stoi(c.answer));
     EXPECT_EQ(q.answerBox, 0x00FFC0FFu);
     EXPECT_TRUE(q.figure.empty());
 

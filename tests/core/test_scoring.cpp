@@ -20,11 +20,11 @@ void play(DrillState& s, UnitStats& stats, const std::string& steps) {
         switch (step) {
         case 'h': takeHint(s); break;
         case 'w':
-            s.CheckedFlag = true;
-            s.WrongFlag = true;
+            s.answerChecked = true;
+            s.answeredWrong = true;
             break;
         case 'r':
-            s.CheckedFlag = true;
+            s.answerChecked = true;
             correctCount(s, stats);
             attemptCount(s, stats);
             break;
@@ -35,7 +35,7 @@ void play(DrillState& s, UnitStats& stats, const std::string& steps) {
 
 // A question in the fixed mode `mode`.
 void question(DrillState& s, UnitStats& stats, int mode, const std::string& steps) {
-    s.FixedMode = true;
+    s.modeFixed = true;
     s.SelectedMode = int16_t(mode);
     ScriptedRandom noDraws;
     beginQuestion(s, noDraws, 0, 3);
@@ -152,9 +152,9 @@ TEST(Counting, CountersStopAt32767) {
 
 // ---- question start ---------------------------------------------------------
 
-TEST(BeginQuestion, FixedModeUsesTheSelectedModeWithoutADraw) {
+TEST(BeginQuestion, AFixedModeUsesTheSelectedModeWithoutADraw) {
     DrillState s;
-    s.FixedMode = true;
+    s.modeFixed = true;
     s.SelectedMode = 2;
     ScriptedRandom rng; // a draw would throw
     beginQuestion(s, rng, 0, 3);
@@ -190,9 +190,9 @@ TEST(BeginQuestion, ClearsTheQuestionFlags) {
     s.CorrectCount = 1;
     ScriptedRandom rng{1};
     beginQuestion(s, rng, 0, 3);
-    EXPECT_FALSE(s.WrongFlag);
-    EXPECT_FALSE(s.HintFlag);
-    EXPECT_FALSE(s.CheckedFlag);
+    EXPECT_FALSE(s.answeredWrong);
+    EXPECT_FALSE(s.hintTaken);
+    EXPECT_FALSE(s.answerChecked);
     EXPECT_EQ(s.CorrectCount, 0);
     EXPECT_EQ(s.QuestionNumber, 2);
     EXPECT_EQ(s.VisitHints, 1); // visit counters run on
@@ -205,7 +205,7 @@ TEST(OpenScreen, ClearsVisitCountersButTheSetCarriesOver) {
     openScreen(s);
     EXPECT_EQ(s.VisitFirstTry + s.VisitAfterWrong + s.VisitHints, 0);
     EXPECT_EQ(s.QuestionNumber, 0);
-    EXPECT_FALSE(s.FixedMode);
+    EXPECT_FALSE(s.modeFixed);
     EXPECT_EQ(s.SetAnswered, 7);
     EXPECT_EQ(s.SetFirstTry, 4);
     // 3 more questions complete the set of 10
@@ -281,7 +281,7 @@ TEST(EndOfSetRating, TenthAnswerRatesAtTheNextStartAndTheEleventhBeginsANewSet) 
     DrillState s;
     UnitStats stats(4);
     ScriptedRandom rng;
-    s.FixedMode = true;
+    s.modeFixed = true;
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(endOfSetRating(s, 1), std::nullopt) << "question " << i + 1;
         beginQuestion(s, rng, 0, 3);

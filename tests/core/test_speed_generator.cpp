@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/PadTexts.h"
+
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -16,30 +18,14 @@ using kap::speedQuestion;
 
 namespace {
 
-const char* const kLines[8] = {"Label3",   "Label6",   "Label7", "Text1(0)",
-                               "Text1(1)", "Text1(2)", "Text3",  "Text9"};
+using kaptest::kPadLines;
 
-ScriptedRandom script(const std::vector<int>& values) {
-    ScriptedRandom rng;
-    for (int v : values) rng.push(v);
-    return rng;
-}
+using kaptest::script;
 
 // ---------------------------------------------------------------------------
 // Every mode and kind: the eight lines, the answer and the answer box colour.
 
-struct TextCase {
-    const char* name;
-    int mode;
-    std::vector<int> draws; // kind first, then the numbers
-    int kind;
-    std::string lines[8]; // in the order of kLines
-    float expected;
-    kap::Colour box;
-};
-
-// Keeps the test names in the runner's listing short.
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+using TextCase = kaptest::PadTextCase;
 
 const std::string kAskWord = "　次の文の（　）内に入る言葉を下からえらんで番号で答えましょう。";
 const std::string kAskNumber = "　次の文の（　）内に入る数字を答えましょう。";
@@ -60,85 +46,85 @@ const std::vector<TextCase>& textCases() {
         {"Basic1PerHour", 0, {1, 37}, 1,
          {kAskWord, "　「 37ｋｍを１時間で走る自動車の速さは、（　　）37ｋｍです。」", kSpeedChoices,
           kPerHour, kPerMinute, kPerSecond, "答え　　時速", ""},
-         1, 0x00FFFFC0},
+         1000, 0x00FFFFC0},
         {"Basic2PerMinute", 0, {2, 480}, 2,
          {kAskWord, "　「 480ｍを１分で走る自動車の速さは、（　　）480ｍです。」", kSpeedChoices,
           kPerHour, kPerMinute, kPerSecond, "答え　　分速", ""},
-         2, 0x00FFFFC0},
+         2000, 0x00FFFFC0},
         {"Basic3PerSecond", 0, {3, 12}, 3,
          {kAskWord, "　「 12ｍを１秒で走る自動車の速さは、（　　）12ｍです。」", kSpeedChoices,
           kPerHour, kPerMinute, kPerSecond, "答え　　秒速", ""},
-         3, 0x00FFFFC0},
+         3000, 0x00FFFFC0},
         {"Basic4Kilometre", 0, {4, 55}, 4,
          {kAskWord, "　「 55ｋｍを１時間で走る自動車の速さは、時速 55（　　）です。」", kUnitChoices,
           "　１時間に55ｋｍ　進めば　時速55ｋｍ", "　１時間に55ｍ　進めば　時速55ｍ", "",
           "答え　　ｋｍ", ""},
-         1, 0x00FFFFC0},
+         1000, 0x00FFFFC0},
         {"Basic5Metre", 0, {5, 720}, 5,
          {kAskWord, "　「 720ｍを１分で走る自動車の速さは、分速 720（　　）です。」", kUnitChoices,
           "　１分に720ｋｍ　進めば　分速720ｋｍ", "　１分に720ｍ　進めば　分速720ｍ", "",
           "答え　　ｍ", ""},
-         2, 0x00FFFFC0},
+         2000, 0x00FFFFC0},
         {"Basic6NumberPerHour", 0, {6, 100}, 6,
          {kAskNumber, "　「 100ｋｍを１時間で走る自動車の速さは、時速（　　）ｋｍです。」", "", "",
           "　１時間に100ｋｍ　進む速さは　時速100ｋｍ", "", "答え　　100", ""},
-         100, 0x00FFFFC0},
+         100000, 0x00FFFFC0},
         {"Basic7NumberPerMinute", 0, {7, 150}, 7,
          {kAskNumber, "　「 150ｍを１分で走る自動車の速さは、分速（　　）ｍです。」", "", "",
           "　１分に150ｍ　進む速さは　分速150ｍ", "", "答え　　150", ""},
-         150, 0x00FFFFC0},
+         150000, 0x00FFFFC0},
         {"Basic8NumberPerSecond", 0, {8, 2}, 8,
          {kAskNumber, "　「 2ｍを１秒で走る自動車の速さは、秒速（　　）ｍです。」", "", "",
           "　１秒に2ｍ　進む速さは　秒速2ｍ", "", "答え　　2", ""},
-         2, 0x00FFFFC0},
+         2000, 0x00FFFFC0},
         // ---- mode 1, find the speed (kind 2 draws the speed in tens)
         {"Speed1CarPerHour", 1, {1, 40, 3}, 1,
          {"", "　120ｋｍを3時間で走る自動車は時速何ｋｍですか。 ", "", kMeansHour, kDivideBy, kThatIs,
           "120÷3＝40", "答え　時速40ｋｍ"},
-         40, 0x00FFE0FF},
+         40000, 0x00FFE0FF},
         {"Speed2CarPerMinute", 1, {2, 48, 7}, 2,
          {"", "　3360ｍを7分で走る自動車は分速何ｍですか。 ", "", kMeansMinute, kDivideBy, kThatIs,
           "3360÷7＝480", "答え　分速480ｍ"},
-         480, 0x00FFE0FF},
+         480000, 0x00FFE0FF},
         {"Speed3CarPerSecond", 1, {3, 15, 30}, 3,
          {"", "　450ｍを30秒で走る自動車は秒速何ｍですか。 ", "", kMeansSecond, kDivideBy, kThatIs,
           "450÷30＝15", "答え　秒速15ｍ"},
-         15, 0x00FFE0FF},
+         15000, 0x00FFE0FF},
         {"Speed4WalkerPerHour", 1, {4, 4, 5}, 4,
          {"", "　20ｋｍを5時間で歩く人は時速何ｋｍですか。 ", "", kMeansHour, kDivideBy, kThatIs,
           "20÷5＝4", "答え　時速4ｋｍ"},
-         4, 0x00FFE0FF},
+         4000, 0x00FFE0FF},
         {"Speed5WalkerPerMinute", 1, {5, 50, 40}, 5,
          {"", "　2000ｍを40分で歩く人は分速何ｍですか。 ", "", kMeansMinute, kDivideBy, kThatIs,
           "2000÷40＝50", "答え　分速50ｍ"},
-         50, 0x00FFE0FF},
+         50000, 0x00FFE0FF},
         {"Speed6RunnerPerSecond", 1, {6, 8, 2}, 6,
          {"", "　16ｍを2秒で走る人は秒速何ｍですか。 ", "", kMeansSecond, kDivideBy, kThatIs,
           "16÷2＝8", "答え　秒速8ｍ"},
-         8, 0x00FFE0FF},
+         8000, 0x00FFE0FF},
         // ---- mode 2, find the distance
         {"Distance1PerHour", 2, {1, 60, 4}, 1,
          {"　", "　時速60ｋｍで走る自動車が4時間に進む道のりは何ｋｍでしょう。 ", "",
           "　１時間に60ｋｍ進むので、4時間にはその4倍進む。", "　60×4＝", "", "60×4＝240",
           "答え　　240ｋｍ"},
-         240, 0x00C0FFC0},
+         240000, 0x00C0FFC0},
         {"Distance2PerMinuteLargest", 2, {2, 99, 10}, 2,
          {"　", "　分速990ｍで走る自動車が10分に進む道のりは何ｍでしょう。 ", "",
           "　１分間に990ｍ進むので、10分間にはその10倍進む。", "　990×10＝", "", "990×10＝9900",
           "答え　　9900ｍ"},
-         9900, 0x00C0FFC0},
+         9900000, 0x00C0FFC0},
         {"Distance3PerSecond", 2, {3, 13, 6}, 3,
          {"　", "　秒速13ｍで走る自動車が6秒に進む道のりは何ｍでしょう。 ", "",
           "　１秒間に13ｍ進むので、6秒間にはその6倍進む。", "　13×6＝", "", "13×6＝78",
           "答え　　78ｍ"},
-         78, 0x00C0FFC0},
+         78000, 0x00C0FFC0},
         // ---- mode 3, find the time
         {"Time1Hours", 3, {1, 45, 7}, 1,
          {"　", "　時速45ｋｍで走る自動車が315ｋｍ進むのにかかる時間は何時間でしょう。 ", "",
           "　時速45ｋｍとは、45ｋｍ進むのに１時間かかるということ。",
           "　315ｋｍ進むには45ｋｍの□倍進む必要があるので、",
           "　時間も１時間の□倍かかる。　　※□の数字を考えてみよう。", "315÷45＝7", "答え　　7時間"},
-         7, 0x00FFD0D0},
+         7000, 0x00FFD0D0},
     };
     return cases;
 }
@@ -146,24 +132,10 @@ const std::vector<TextCase>& textCases() {
 class SpeedTexts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(SpeedTexts, AllLinesAnswerAndColour) {
-    const TextCase& c = GetParam();
-    ScriptedRandom rng = script(c.draws);
-    Question q = speedQuestion(rng, c.mode);
-    EXPECT_TRUE(rng.empty()) << rng.remaining() << " scripted values left over";
-    EXPECT_EQ(q.kind, c.kind);
-    EXPECT_EQ(q.texts.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        ASSERT_EQ(q.texts.count(kLines[i]), 1u) << kLines[i] << " not set";
-        EXPECT_EQ(q.texts.at(kLines[i]), c.lines[i]) << kLines[i];
-    }
-    EXPECT_EQ(q.expected, c.expected);
-    EXPECT_EQ(q.answerBox, c.box);
+    kaptest::checkPadTexts(speedQuestion, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Speed, SpeedTexts, testing::ValuesIn(textCases()),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Speed, SpeedTexts, testing::ValuesIn(textCases()), kaptest::padCaseName);
 
 TEST(SpeedTexts, TableCoversEveryModeAndKind) {
     std::set<std::pair<int, int>> seen;
@@ -233,20 +205,20 @@ TEST(SpeedRanges, BothEndsAcceptedAndNothingBeyond) {
 TEST(SpeedRanges, MinuteSpeedsAreTensFrom150To990) {
     ScriptedRandom low = script({2, 15, 2});
     Question q = speedQuestion(low, 1);
-    EXPECT_EQ(q.expected, 150);
+    EXPECT_EQ(q.expectedMilli, 150000);
     EXPECT_EQ(q.text("Label6"), "　300ｍを2分で走る自動車は分速何ｍですか。 ");
     EXPECT_EQ(q.text("Text3"), "300÷2＝150");
 
     ScriptedRandom high = script({2, 99, 30});
     q = speedQuestion(high, 1);
-    EXPECT_EQ(q.expected, 990);
+    EXPECT_EQ(q.expectedMilli, 990000);
     EXPECT_EQ(q.text("Label6"), "　29700ｍを30分で走る自動車は分速何ｍですか。 ");
     EXPECT_EQ(q.text("Text9"), "答え　分速990ｍ");
 
     ScriptedRandom distance = script({2, 15, 2});
     q = speedQuestion(distance, 2);
     EXPECT_EQ(q.text("Label6"), "　分速150ｍで走る自動車が2分に進む道のりは何ｍでしょう。 ");
-    EXPECT_EQ(q.expected, 300);
+    EXPECT_EQ(q.expectedMilli, 300000);
 }
 
 TEST(SpeedRanges, UnknownModeGivesEmptyQuestionWithoutDrawing) {
@@ -254,7 +226,7 @@ TEST(SpeedRanges, UnknownModeGivesEmptyQuestionWithoutDrawing) {
         ScriptedRandom none; // any draw would throw
         Question q;
         ASSERT_NO_THROW(q = speedQuestion(none, mode)) << mode;
-        EXPECT_EQ(q.expected, 0) << mode;
+        EXPECT_EQ(q.expectedMilli, 0) << mode;
         EXPECT_EQ(q.kind, 0) << mode;
         EXPECT_TRUE(q.texts.empty()) << mode;
     }
@@ -293,7 +265,7 @@ TEST(SpeedRandom, FindingTheSpeedAlwaysDividesExactly) {
         long d = 0, t = 0, v = 0;
         ASSERT_TRUE(splitFormula(q.text("Text3"), "÷", d, t, v)) << q.text("Text3");
         EXPECT_EQ(d, v * t) << q.text("Text3");
-        EXPECT_EQ(q.expected, float(v));
+        EXPECT_EQ(q.expectedMilli, 1000 * v);
         const std::string& label = q.text("Label6");
         EXPECT_EQ(label.rfind("　" + std::to_string(d), 0), 0u) << label;
         EXPECT_NE(label.find("を" + std::to_string(t)), std::string::npos) << label;
@@ -309,13 +281,13 @@ TEST(SpeedRandom, FindingTheTimeAndDistanceAgreeWithTheFormula) {
         long d = 0, v = 0, t = 0;
         ASSERT_TRUE(splitFormula(time.text("Text3"), "÷", d, v, t)) << time.text("Text3");
         EXPECT_EQ(d, v * t);
-        EXPECT_EQ(time.expected, float(t));
+        EXPECT_EQ(time.expectedMilli, 1000 * t);
         EXPECT_EQ(time.text("Text9"), "答え　　" + std::to_string(t) + "時間");
 
         Question dist = speedQuestion(rng, 2);
         ASSERT_TRUE(splitFormula(dist.text("Text3"), "×", v, t, d)) << dist.text("Text3");
         EXPECT_EQ(d, v * t);
-        EXPECT_EQ(dist.expected, float(d));
+        EXPECT_EQ(dist.expectedMilli, 1000 * d);
     }
 }
 
@@ -324,23 +296,23 @@ TEST(SpeedRandom, EveryAnswerFitsThePadAndEveryLineIsSet) {
     const int kindCount[4] = {8, 6, 3, 1};
     for (int mode = 0; mode < 4; ++mode) {
         std::set<int> kinds;
-        float largest = 0;
+        long long largest = 0;
         for (int i = 0; i < 5000; ++i) {
             Question q = speedQuestion(rng, mode);
             kinds.insert(q.kind);
             ASSERT_EQ(q.texts.size(), 8u);
-            for (const char* line : kLines) ASSERT_EQ(q.texts.count(line), 1u) << line;
+            for (const char* line : kPadLines) ASSERT_EQ(q.texts.count(line), 1u) << line;
             // a whole number of at most four integer digits
-            EXPECT_GE(q.expected, 1) << "mode " << mode;
-            EXPECT_LE(q.expected, 9999) << "mode " << mode;
-            EXPECT_EQ(q.expected, float(int(q.expected))) << "mode " << mode;
+            EXPECT_GE(q.expectedMilli, 1000) << "mode " << mode;
+            EXPECT_LE(q.expectedMilli, 9999000) << "mode " << mode;
+            EXPECT_EQ(q.expectedMilli % 1000, 0) << "mode " << mode;
             if (mode == 0 && q.kind <= 5) {
-                EXPECT_LE(q.expected, 3);
+                EXPECT_LE(q.expectedMilli, 3000);
             }
-            if (q.expected > largest) largest = q.expected;
+            if (q.expectedMilli > largest) largest = q.expectedMilli;
         }
         EXPECT_EQ(int(kinds.size()), kindCount[mode]) << "mode " << mode;
-        EXPECT_LE(largest, 9900) << "mode " << mode;
+        EXPECT_LE(largest, 9900000) << "mode " << mode;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/DrawRanges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,11 +21,7 @@ namespace {
 
 constexpr kap::Colour kGreen = 0x0080FF80, kWhite = 0x00FFFFFF, kPink = 0x00FFC0FF;
 
-ScriptedRandom script(const std::vector<int>& values) {
-    ScriptedRandom rng;
-    for (int v : values) rng.push(v);
-    return rng;
-}
+using kaptest::script;
 
 Question ask(int mode, const std::vector<int>& draws) {
     ScriptedRandom rng = script(draws);
@@ -171,8 +169,7 @@ TEST_P(ChooseUnit, TextsAnswerAndChoiceList) {
     EXPECT_EQ(q.text("Label3"), c.label3);
     EXPECT_EQ(q.text("Label6"), kCuboidHint);
     EXPECT_EQ(q.text("Label7"), kCubeHint);
-    EXPECT_EQ(q.expectedText, std::to_string(c.answer));
-    EXPECT_EQ(q.expected, float(c.answer));
+    EXPECT_EQ(q.expectedMilli, 1000LL * c.answer);
     EXPECT_EQ(q.answerBox, 0x00FFFFC0u);
     for (const char* name : {"Label10", "Label8"}) {
         const auto it = std::find_if(q.edits.begin(), q.edits.end(), [&](const auto& e) { return e.name == name; });
@@ -234,7 +231,7 @@ TEST(Volume, CuboidTextsAnswerAndFigure) {
     EXPECT_EQ(q.text("Label3"), "下のような立体の体積を求めましょう。");
     EXPECT_EQ(q.text("Label6"), kCuboidHint);
     EXPECT_EQ(q.text("Label7"), kCubeHint);
-    EXPECT_EQ(q.expectedText, "210");
+    EXPECT_EQ(q.expectedMilli, 210000);
     EXPECT_EQ(q.answerBox, 0x00FFC0FFu);
     ASSERT_EQ(q.edits.size(), 2u);
     EXPECT_EQ(q.edits[0].name, "Label10");
@@ -271,7 +268,7 @@ TEST(Volume, CuboidTextsAnswerAndFigure) {
 
 TEST(Volume, CuboidInMetres) {
     const Question q = ask(1, {2, 10, 10, 10});
-    EXPECT_EQ(q.expectedText, "1000");
+    EXPECT_EQ(q.expectedMilli, 1000000);
     EXPECT_EQ(q.edits[0].text, std::optional<std::string>("m"));
     const auto labels = labelsOf(q.figure);
     ASSERT_EQ(labels.size(), 3u);
@@ -288,7 +285,7 @@ TEST(Volume, LShapedTextsAnswerAndFigure) {
     EXPECT_EQ(q.text("Label3"), "下のような立体の体積を求めましょう。");
     EXPECT_EQ(q.text("Label6"), "２つに分けて求める。");
     EXPECT_EQ(q.text("Label7"), "※大きい直方体から小さい直方体をひく考え方でも良い");
-    EXPECT_EQ(q.expectedText, "312"); // 5×6×8 + 4×6×3
+    EXPECT_EQ(q.expectedMilli, 312000); // 5×6×8 + 4×6×3
     EXPECT_EQ(q.answerBox, 0x00C0FFC0u);
     EXPECT_EQ(q.edits[0].text, std::optional<std::string>("m"));
     EXPECT_EQ(q.edits[1].text, std::optional<std::string>("３"));
@@ -357,7 +354,7 @@ TEST_P(MissingEdge, TextsAnswerAndQuestionMark) {
     EXPECT_EQ(q.text("Label3"), c.label3);
     EXPECT_EQ(q.text("Label6"), c.label6);
     EXPECT_EQ(q.text("Label7"), c.label7);
-    EXPECT_EQ(q.expectedText, c.answer);
+    EXPECT_EQ(q.expectedMilli, 1000LL * std::stoll(c.answer));
     EXPECT_EQ(q.answerBox, 0x00FFC0C0u);
     EXPECT_EQ(q.edits[1].name, "Label8");
     EXPECT_EQ(q.edits[1].text, std::optional<std::string>(""));
@@ -415,19 +412,19 @@ TEST(Volume, DrawOrderAndRanges) {
     }
 }
 
-TEST(Volume, EveryAnswerIsAWholeNumberText) {
+TEST(Volume, EveryAnswerIsAWholeNumber) {
     kap::RealRandom rng(17);
     for (int n = 0; n < 400; ++n) {
         const int mode = n % 4;
         const Question q = volumeQuestion(rng, mode);
-        ASSERT_FALSE(q.expectedText.empty());
-        EXPECT_EQ(q.expectedText, std::to_string(int(q.expected)));
-        EXPECT_EQ(q.expectedMilli, std::optional<long long>(1000LL * int(q.expected)));
+        ASSERT_GT(q.expectedMilli, 0);
+        ASSERT_EQ(q.expectedMilli % 1000, 0);
+        const long long answer = q.expectedMilli / 1000;
         const int a = q.value("a"), b = q.value("b"), c = q.value("c");
-        if (mode == 1) EXPECT_EQ(int(q.expected), a * b * c);
+        if (mode == 1) EXPECT_EQ(answer, a * b * c);
         if (mode == 2) {
             EXPECT_LT(q.value("h"), c);
-            EXPECT_EQ(int(q.expected), a * b * c + q.value("d") * b * q.value("h"));
+            EXPECT_EQ(answer, a * b * c + q.value("d") * b * q.value("h"));
         }
         if (mode == 3) EXPECT_EQ(q.value("V"), a * b * c);
         // everything drawn stays inside the filled area
@@ -443,6 +440,6 @@ TEST(Volume, EveryAnswerIsAWholeNumberText) {
 TEST(Volume, ModeOutsideTheUnitGivesAnEmptyQuestion) {
     ScriptedRandom rng;
     const Question q = volumeQuestion(rng, 4);
-    EXPECT_TRUE(q.expectedText.empty());
+    EXPECT_EQ(q.expectedMilli, 0);
     EXPECT_TRUE(q.figure.empty());
 }

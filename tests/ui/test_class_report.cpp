@@ -24,6 +24,7 @@
 #include "core/TeacherAccess.h"
 #include "support/ClassFixture.h"
 #include "support/PdfText.h"
+#include "units/Units.h"
 
 using namespace kaptest;
 namespace fs = std::filesystem;
@@ -221,7 +222,7 @@ private Q_SLOTS:
         const Run r = runProgram({"--report", "csv", "--workdir", work.path(), "--since", "2026-12-07", "--until=2026-12-13"});
         QCOMPARE(r.exitCode, 0);
         const std::string csv = r.out.toStdString();
-        QCOMPARE(csv, kap::classCsv(kap::readClassTableFor(wd, kap::classUnits(), "2026-12-07", "2026-12-13"), false));
+        QCOMPARE(csv, kap::classCsv(kap::readClassTableFor(wd, kap::classUnits(kap::unitDefinition), "2026-12-07", "2026-12-13"), false));
         const QStringList lines = QString::fromUtf8(r.out.mid(3)).split("\r\n");
         QVERIFY2(lines[1].startsWith("1,あおい,6,6,100,0,0,,0,0,,"), qPrintable(lines[1]));
         QVERIFY2(lines[1].endsWith(",9,9,100,8,2026-12-08"), qPrintable(lines[1]));
@@ -326,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(shown.size() > 60);
 
         // every figure of the table, whole, in its row
-        const kap::ClassTable table = kap::readClassTableFor(wd, kap::classUnits(), "", "");
+        const kap::ClassTable table = kap::readClassTableFor(wd, kap::classUnits(kap::unitDefinition), "", "");
         const QString tableText = texts[0] + texts[1];
         for (const kap::ClassRow& row : table.rows) {
             QStringList cells{QString::fromStdString(row.number), QString::fromStdString(row.name)};

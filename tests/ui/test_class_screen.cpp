@@ -38,6 +38,7 @@
 #include "support/ClassFixture.h"
 #include "support/PdfText.h"
 #include "support/TestApp.h"
+#include "units/Units.h"
 
 using namespace kaptest;
 namespace fs = std::filesystem;
@@ -383,7 +384,7 @@ private Q_SLOTS:
         s->chooseCsvFile = [&](const QString&) { return out.filePath("week.csv"); };
         QVERIFY(click(s, "SaveCsv"));
         QCOMPARE(readAll(out.filePath("week.csv").toStdString()),
-                 kap::classCsv(kap::readClassTableFor(t->workdir(), kap::classUnits(), "2026-12-07", "2026-12-13"), false));
+                 kap::classCsv(kap::readClassTableFor(t->workdir(), kap::classUnits(kap::unitDefinition), "2026-12-07", "2026-12-13"), false));
 
         // つまずき: 基本 lowest (5 of 14), さくら below it; the rest at 100 %, more questions first
         QVERIFY(click(s, "Struggles"));
@@ -458,7 +459,7 @@ private Q_SLOTS:
         QVERIFY(click(s, "SaveCsv"));
         QVERIFY(suggested.endsWith("/クラスの成績.csv"));
         const std::string csv = readAll(out.filePath("class.csv").toStdString());
-        QCOMPARE(csv, kap::classCsv(kap::readClassTableFor(t->workdir(), kap::classUnits(), "", ""), false));
+        QCOMPARE(csv, kap::classCsv(kap::readClassTableFor(t->workdir(), kap::classUnits(kap::unitDefinition), "", ""), false));
         QVERIFY(csv.find("\r\n123,") == std::string::npos); // as on the screen: the built-in record when asked for
         QVERIFY(csv.find("\r\n1,あおい,10,7,70,0,0,,4,1,25,") != std::string::npos);
         QVERIFY(csv.find("\r\n3,読めません\r\n") != std::string::npos);

@@ -179,7 +179,7 @@ private Q_SLOTS:
         // the hint: its lines, its edit and its figure
         QVERIFY(click(&s, "Help"));
         QCOMPARE(gEntry->calls.last(), QString("hint"));
-        QVERIFY(!s.state().CheckedFlag); // this unit's hint is no check
+        QVERIFY(!s.state().answerChecked); // this unit's hint is no check
         QVERIFY(visible(&s, "Tip"));
         QCOMPARE(kap::foreColour(find(&s, "Extra")), kap::Colour(0x00FF0000));
         QCOMPARE(surfacePixel(s, 3000, 3000), qRgb(255, 0, 0));
@@ -241,10 +241,10 @@ private Q_SLOTS:
             s.modeClick(0);
             h.random.push(1);
             QVERIFY(click(&s, "Command1"));
-            QVERIFY(!s.state().CheckedFlag);
+            QVERIFY(!s.state().answerChecked);
             QVERIFY(click(&s, "Help"));
-            QVERIFY(s.state().HintFlag);
-            QCOMPARE(s.state().CheckedFlag, flag);
+            QVERIFY(s.state().hintTaken);
+            QCOMPARE(s.state().answerChecked, flag);
         }
     }
 

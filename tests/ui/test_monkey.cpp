@@ -63,27 +63,6 @@ struct Tally {
     std::array<std::array<int, 12>, kap::kUnitCount> attempts{}, corrects{};
 };
 
-// The answer in thousandths the unit's own question expects from the pad.
-long long expectedMilli(const kap::DrillScreen& s, const kap::Question& q) {
-    if (q.expectedMilli) return *q.expectedMilli;
-    switch (s.def().compare) {
-    case kap::CompareStyle::Numeric: {
-        const std::string& t = q.expectedText;
-        const size_t dot = t.find('.');
-        long long whole = std::stoll(t.substr(0, dot));
-        long long frac = 0;
-        if (dot != std::string::npos) {
-            std::string f = t.substr(dot + 1) + "000";
-            frac = std::stoll(f.substr(0, 3));
-        }
-        return whole * 1000 + frac;
-    }
-    case kap::CompareStyle::Integer: return std::llround(q.expected) * 1000;
-    case kap::CompareStyle::ThousandthsText: return std::llround(double(q.expected) * 1000.0);
-    }
-    return 0;
-}
-
 // The keys a pupil types for a number in thousandths: "12.5", "3".
 QString typedNumber(long long milli) {
     QString s = QString::number(milli / 1000);
@@ -272,7 +251,7 @@ private:
         const kap::Question& q = s->state().question;
         clearEntry(s);
         if (dynamic_cast<kap::PadEntry*>(&s->entry())) {
-            const long long milli = expectedMilli(*s, q);
+            const long long milli = q.expectedMilli;
             QTest::keyClicks(s, typedNumber(right ? milli : milli + 1000));
         } else if (auto* cells = dynamic_cast<kap::CellEntryWidgets*>(&s->entry())) {
             // the cells the question set up, each with the value it expects;

@@ -11,6 +11,7 @@
 #include "drill/Widgets.h"
 #include "menu/MenuScreen.h"
 #include "support/TestApp.h"
+#include "units/geometry/CubeGenerator.h"
 #include "units/geometry/CubeScreen.h"
 
 using namespace kaptest;
@@ -111,6 +112,19 @@ class TestNetsCubeUnits : public QObject {
     void hover(const QString& control) {
         QWidget* w = find(s, control);
         QTest::mouseMove(w, w->rect().center());
+    }
+    // The face area of the cube screen shows, pixel for pixel, the picture
+    // with the yellow face, the faces whose buttons are marked, and face
+    // `preview` painted as if marked (-1: no preview).
+    bool showsFaces(int yellow, int preview) {
+        std::vector<bool> marked(6, false);
+        for (int i = 0; i < 6; ++i) marked[size_t(i)] = kap::backColour(find(s, face(i))) == kButtonMarked;
+        const kap::DrawingSurface& shown = s->surface();
+        kap::DrawingSurface expected(shown.image().size(), shown.unitXTwips(), layout == 2 ? 1.25 : 1.0);
+        expected.setBackground(shown.background());
+        expected.draw(kap::cubeFacePicture(yellow, marked, preview));
+        const QRect area = QRectF(shown.toPx(13860, 7860), shown.toPx(20840, 15240)).toRect();
+        return shown.image().copy(area) == expected.image().copy(area);
     }
     QString name(int form, const QString& what) const { return QString("form%1_L%2_%3").arg(form).arg(layout).arg(what); }
 
@@ -230,7 +244,7 @@ private Q_SLOTS:
                 expectCells(c.cells, c.pink, {c.stray});
             }
             check(false);
-            QVERIFY(s->state().WrongFlag);
+            QVERIFY(s->state().answeredWrong);
             expectCells(c.cells, c.pink, perpendicular ? wrong : std::vector<int>{c.stray});
             // retry: the question's colours back, the pink one pink again
             QVERIFY(click(s, "Command14"));
@@ -263,8 +277,8 @@ private Q_SLOTS:
         QVERIFY(!visible(s, "Command10"));
         QVERIFY(visible(s, "Label3"));
         QCOMPARE(textOf(s, "Label3"), QString("はこを組み立てたときに、向かい合う面を考える。"));
-        QVERIFY(s->state().HintFlag);
-        QVERIFY(s->state().CheckedFlag); // the hint counts as a check
+        QVERIFY(s->state().hintTaken);
+        QVERIFY(s->state().answerChecked); // the hint counts as a check
         QCOMPARE(int(s->state().VisitHints), 1);
         QVERIFY(press(s, cell(9)));
         check(true);
@@ -492,18 +506,18 @@ private Q_SLOTS:
         QCOMPARE(previewed(kPreviewVisible), 0);
         // the pointer onto the right face's button: the right face painted
         hover(face(1));
-        QTRY_COMPARE(kap::cubeFacePreview(*s), 1);
+        QTRY_VERIFY(showsFaces(3, 1));
         QVERIFY(previewed(kPreviewVisible) > 0);
         shot(s, name(5, "preview"));
         // onto the left face's button: the hidden face painted instead
         hover(face(4));
-        QTRY_COMPARE(kap::cubeFacePreview(*s), 4);
+        QTRY_VERIFY(showsFaces(3, 4));
         QCOMPARE(previewed(kPreviewVisible), 0);
         QVERIFY(previewed(kPreviewHidden) > 0);
         // onto the background: the picture without the preview
         const double f = resolution == 2 ? 1.25 : 1.0;
         QTest::mouseMove(s, QPoint(int(100 * f), int(266 * f)));
-        QTRY_COMPARE(kap::cubeFacePreview(*s), -1);
+        QTRY_VERIFY(showsFaces(3, -1));
         QCOMPARE(previewed(kPreviewHidden), 0);
         // the preview is never part of the answer
         QVERIFY(!visible(s, "Command13"));
@@ -514,20 +528,20 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, "Label7"), QString("となりあっている面。"));
         QCOMPARE(textOf(s, "Label8"), QString("（４つあります）"));
         for (const char* n : {"Label6", "Label7", "Label8"}) QVERIFY(visible(s, n));
-        QVERIFY(s->state().CheckedFlag);
+        QVERIFY(s->state().answerChecked);
         QCOMPARE(int(s->state().VisitHints), 1);
         // a preview, then a check: the picture is drawn without it first
         hover(face(2));
-        QTRY_COMPARE(kap::cubeFacePreview(*s), 2);
+        QTRY_VERIFY(showsFaces(3, 2));
         QVERIFY(press(s, face(0)));
         hover(face(5));
-        QTRY_COMPARE(kap::cubeFacePreview(*s), 5);
+        QTRY_VERIFY(showsFaces(3, 5));
         QVERIFY(previewed(kPreviewHidden) > 0);
         check(false);
-        QCOMPARE(kap::cubeFacePreview(*s), -1);
+        QVERIFY(showsFaces(3, -1));
         QCOMPARE(previewed(kPreviewHidden), 0);
         // a hint after a wrong answer changes nothing
-        QVERIFY(s->state().HintFlag);
+        QVERIFY(s->state().hintTaken);
         for (int i : {1, 2, 4, 5}) QVERIFY(press(s, face(i)));
         QVERIFY(press(s, face(0)));
         check(true);

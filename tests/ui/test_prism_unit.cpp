@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(!visible(s, "Command1"));
         QTest::keyClick(s, Qt::Key(key));
         QVERIFY(visible(s, "Command1"));
-        QCOMPARE(textOf(s, "Command3"), QString::fromStdString(s->state().question.expectedText));
+        QCOMPARE(textOf(s, "Command3"), QString("底面")); // kind 7: the triangular prism's base
         t->rng->push({9});
         QTest::keyClick(s, Qt::Key_Return);
         QVERIFY(!visible(s, "Command1"));

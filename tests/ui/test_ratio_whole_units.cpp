@@ -94,7 +94,7 @@ class TestRatioWholeUnits : public QObject {
             QVERIFY(visible(s, "Picture2"));
             QVERIFY(click(s, "Command15"));
             QVERIFY(!visible(s, "Command15"));
-            QVERIFY(!s->state().HintFlag); // after a wrong answer the hint counts nothing
+            QVERIFY(!s->state().hintTaken); // after a wrong answer the hint counts nothing
             afterHint(s, c.mode);
             saveShot(s, QString("form%1-mode%2-hint-%3").arg(form).arg(c.mode).arg(layout));
             QVERIFY(click(s, "Command8"));
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, "Text2"), QString("○"));
     }
 
-    // The hint before any check also sets CheckedFlag: the hint is counted
+    // The hint before any check also sets answerChecked: the hint is counted
     // once and the question no longer counts as an attempt.
     void hintBeforeTheCheck_data() {
         QTest::addColumn<int>("form");
@@ -349,10 +349,10 @@ private Q_SLOTS:
         TestApp t;
         auto* s = openUnit(t, form, 1);
         start(t, s, 4, form == 10 ? std::initializer_list<int>{25, 3, 1} : std::initializer_list<int>{3});
-        QVERIFY(!s->state().CheckedFlag);
+        QVERIFY(!s->state().answerChecked);
         QVERIFY(click(s, "Command15"));
-        QVERIFY(s->state().HintFlag);
-        QVERIFY(s->state().CheckedFlag);
+        QVERIFY(s->state().hintTaken);
+        QVERIFY(s->state().answerChecked);
         QCOMPARE(int(s->state().VisitHints), 1);
         answer(s, {{form == 10 ? 4 : 2, form == 10 ? 120 : 5}});
         QCOMPARE(textOf(s, "Text2"), QString("○"));

@@ -69,7 +69,7 @@ void workThrough(kap::DrillScreen& s, int mode) {
     s.show();
     if (mode >= 0) s.modeClick(mode);
     else s.randomClick();
-    s.command1Click();
+    s.startClick();
     const QStringList framework = {"Command1", "Command13", d.hintButton, d.retryButton, d.randomButton};
     for (int round = 0; round < 2; ++round) {
         for (auto* b : s.findChildren<QAbstractButton*>()) {

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(visible(s, "Label6(0)"));
         QCOMPARE(textOf(s, cell(8)), QString("8"));
         QCOMPARE(colourOf(s, cell(8)), kap::kCellRest);
-        QVERIFY(!s->state().HintFlag);
+        QVERIFY(!s->state().hintTaken);
         // retry: row 2 empty but the given cell, the hint button back
         QVERIFY(click(s, "Command8"));
         QVERIFY(visible(s, "Command15"));
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, cell(10)), QString("6"));
         QVERIFY(!visible(s, "Command15"));
         QCOMPARE(int(s->state().VisitHints), 1);
-        QVERIFY(s->state().HintFlag && s->state().CheckedFlag);
+        QVERIFY(s->state().hintTaken && s->state().answerChecked);
         typeInto(s, 11, 8);
         QVERIFY(click(s, "Command8"));
         QCOMPARE(textOf(s, cell(9)), QString()); // the hint's values go with retry
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(s, cell(11)), QString());
         QCOMPARE(textOf(s, cell(26)), QString("4"));
         QVERIFY(!visible(s, "Label6(0)"));
-        QVERIFY(s->state().HintFlag && s->state().CheckedFlag);
+        QVERIFY(s->state().hintTaken && s->state().answerChecked);
         QCOMPARE(int(s->state().VisitHints), 1);
 
         // mode 1: (7, 3), 15 minutes; the lines and the whole table

@@ -51,10 +51,8 @@ LayoutTable cubeLayout(const UnitDefinition& u) {
     t << label("Label9", 360, 5250, 10000, 450).pt(20.25).bolded().fg(0).hidden();
 
     t << roundShape("Shape1", 240, 5760, 9855, 1260).bg(kDesignedColours.panel);
-    t << kit::pictureButton("Command13", 600, 6084, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton(u.retryButton, 2400, 6084, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command1", 6240, 6084, 1572, 612, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 8040, 6084, 1572, 612, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {2400, 6084}, .check = {600, 6084}, .start = {6240, 6084}, .hint = {8040, 6084},
+                            .startH = 612, .hintH = 612});
 
     kit::scoreGrid(t, u, 240, 7200, 840, 1260, 285);
     kit::frameParts(t, u, QRect(120, 7140, 6600, 1260), QRect(7080, 7260, 1800, 900), QRect(9120, 7260, 1800, 900),
@@ -110,7 +108,6 @@ public:
     void pointer(DrillScreen& s, QPointF) override {
         if (preview_ >= 0 && s.questionOpen() && faceQuestion(s)) drawFaces(s);
     }
-    int previewed() const override { return preview_; }
 
 protected:
     // The pointer came onto face button i: the picture with face i painted
@@ -158,31 +155,13 @@ private:
 
 } // namespace
 
-int cubeFacePreview(DrillScreen& s) { return s.entry().previewed(); }
-
 const UnitDefinition& cubeUnit() {
     static const UnitDefinition u = [] {
-        UnitDefinition d;
-        d.form = formOf("cubeUnit");
-        d.title = unitTitle(d.form);
-        d.modeButtons = 4;
-        d.shownModes = {0, 1, 2, 3};
-        d.modeCaptions = {"平行の面", "垂直の面", "平行の辺", "垂直の辺"};
+        UnitDefinition d = kit::markUnit(formOf("cubeUnit"), {"平行の面", "垂直の面", "平行の辺", "垂直の辺"});
         d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00C0FFC0, 0x00FFC0C0};
-        d.randomLo = 0;
-        d.randomHi = 3;
-        d.T = 3000;
-        d.B = 25000;
-        d.narrow = true;
-        d.explanation = false;
-        d.randomTint = false;
-        d.randomButton = "Command22(0)";
-        d.answerBox = "";
+        d.modeBarPointerY = 3000;
         d.questionLines = {"Label3", "Label9"};
         d.hintLines = kHintLines;
-        d.explanationLines = {};
-        d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
-        d.hintCountsAsCheck = true;
         d.entry = [](const UnitDefinition&) { return std::make_unique<CubeMarks>(); };
         d.generate = [](RandomSource& rng, int mode) { return cubeQuestion(rng, mode); };
         d.layout = cubeLayout;

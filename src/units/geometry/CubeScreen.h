@@ -9,7 +9,4 @@ class DrillScreen;
 // marked with six face buttons around it, edges with twelve markers on it.
 const UnitDefinition& cubeUnit();
 
-// The face previewed under the pointer (-1 none) of an open cube screen.
-int cubeFacePreview(DrillScreen& s);
-
 } // namespace kap

@@ -51,10 +51,8 @@ LayoutTable netsLayout(const UnitDefinition& u) {
 
     // the answer panel: check, retry, start/next, hint
     t << roundShape("Shape1", 240, 5700, 9855, 1260).bg(kDesignedColours.panel);
-    t << kit::pictureButton("Command13", 600, 6024, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton(u.retryButton, 2400, 6024, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command1", 6240, 6024, 1572, 612, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 8040, 6024, 1572, 612, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {2400, 6024}, .check = {600, 6024}, .start = {6240, 6024}, .hint = {8040, 6024},
+                            .startH = 612, .hintH = 612});
 
     kit::scoreGrid(t, u, 240, 7200, 840, 900, 285);
     kit::frameParts(t, u, QRect(120, 7140, 6600, 1260), QRect(7080, 7260, 1800, 900), QRect(9120, 7260, 1800, 900),
@@ -79,31 +77,15 @@ MarkSetup netsMarks() {
 
 const UnitDefinition& netsUnit() {
     static const UnitDefinition u = [] {
-        UnitDefinition d;
-        d.form = formOf("netsUnit");
-        d.title = unitTitle(d.form);
-        d.modeButtons = 6;
-        d.shownModes = {0, 1, 2, 3, 4, 5};
-        d.modeCaptions = {"平行　レベル１", "平行　レベル２", "平行　レベル３",
-                          "垂直　レベル１", "垂直　レベル２", "垂直　レベル３"};
+        UnitDefinition d = kit::markUnit(formOf("netsUnit"), {"平行　レベル１", "平行　レベル２", "平行　レベル３",
+                                             "垂直　レベル１", "垂直　レベル２", "垂直　レベル３"});
         d.gridCaptions = {"平行１", "平行２", "平行３", "垂直１", "垂直２", "垂直３"};
         d.gridTints = {0x00FFFFC0, 0x00FFFFC0, 0x00FFFFC0, 0x00FFC0FF, 0x00FFC0FF, 0x00FFC0FF};
         d.modeColour = [](int i) { return i < 3 ? kParallelColour : kPerpendicularColour; };
-        d.randomLo = 0;
-        d.randomHi = 5;
-        d.T = 6000;
-        d.B = 25000;
-        d.narrow = true;
-        d.explanation = false;
-        d.randomTint = false;
-        d.randomButton = "Command22(0)";
-        d.answerBox = "";
+        d.modeBarPointerY = 6000;
         d.questionLines = {"Label12"};
         d.hintLines = {"Label3"};
-        d.explanationLines = {};
-        d.gridCell = [](int row, int column) { return QString("Text01(%1)").arg(3 * column + row); };
         d.entry = markEntry(netsMarks());
-        d.hintCountsAsCheck = true;
         d.generate = [](RandomSource& rng, int mode) { return netsQuestion(rng, mode); };
         d.layout = netsLayout;
         return d;

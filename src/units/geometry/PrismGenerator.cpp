@@ -64,7 +64,6 @@ void names(RandomSource& rng, Question& q) {
     const Card& card = kNames[g - 1];
     const bool shownAtOnce = g <= 17;
     q.texts["Label3"] = card.question;
-    q.expectedText = card.answer;
     q.edit("Command10").hide();
     q.edit("Label4").hide();
     q.edit("Command3").setText("答えを見る").backColour(kUncoverColour).show();
@@ -77,8 +76,6 @@ void counting(RandomSource& rng, Question& q) {
     q.kind = g;
     const Card& card = kCounts[g - 1];
     q.texts["Label3"] = card.question;
-    q.expectedText = card.answer;
-    q.expected = float(std::stoi(card.answer));
     q.expectedMilli = 1000LL * std::stoi(card.answer);
     q.answerBox = kCountBox;
     q.edit("Command3").setText("答えを見る").backColour(kUncoverColour).hide();
@@ -94,6 +91,8 @@ Figure prismPanel() {
     f.fill(2400, 2500, 33080, 16200, 0x00606060);
     return f;
 }
+
+std::string prismNameAnswer(int kind) { return kind >= 1 && kind <= 20 ? kNames[kind - 1].answer : ""; }
 
 Question prismQuestion(RandomSource& rng, int mode) {
     Question q;

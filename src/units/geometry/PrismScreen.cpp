@@ -31,10 +31,7 @@ LayoutTable prismLayout(const UnitDefinition& u) {
     t << roundShape("Shape1", 720, 4800, 9240, 2220).bg(kDesignedColours.panel);
     kit::digitKeys(t, "Command4", {1980, 2820, 3660}, {4920, 5640, 6360}, {1080, 4920}, {1080, 6360}, 732, 612);
     t << label(u.answerBox, 4680, 5640, 1575, 615).pt(24).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
-    t << kit::pictureButton(u.retryButton, 4680, 4920, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4680, 6360, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 8040, 4920, 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 8040, 6360, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {4680, 4920}, .check = {4680, 6360}, .start = {8040, 4920}, .hint = {8040, 6360}});
     t << button("Command3", 2400, 5760, 2655, 975).caption("答えを見る").pt(20.25).bolded().bg(0x0080FF80).hidden();
 
     // Score grid: only the counting column, moved next to the row captions.
@@ -67,7 +64,7 @@ void uncoverPrismAnswer(DrillScreen& s) {
     QWidget* answer = s.control("Command3");
     if (!answer || !answer->isVisible()) return;
     setBackColour(answer, kUncovered);
-    setControlText(answer, QString::fromStdString(s.state().question.expectedText));
+    setControlText(answer, QString::fromStdString(prismNameAnswer(s.state().question.kind)));
     s.setShown("Image3", true);
     s.endUnscored();
 }
@@ -83,8 +80,8 @@ const UnitDefinition& prismUnit() {
         d.gridColumns = {1};
         d.randomLo = 0;
         d.randomHi = 1;
-        d.T = 3000;
-        d.B = 25000;
+        d.modeBarPointerY = 3000;
+        d.bannerPointerY = 25000;
         d.narrow = true;
         d.randomButton = "Command22(0)";
         d.questionLines = {"Label3"}; // one line; no hint or explanation lines
@@ -92,7 +89,6 @@ const UnitDefinition& prismUnit() {
         d.explanationLines = {};
         d.gridCell = gridCellOf;
         d.entryStyle = EntryStyle::Decimal;
-        d.compare = CompareStyle::Numeric;
         d.explanation = false;
         d.gridTints = {0x00FFFFC0, 0x00FFC0FF, 0x00FFFFFF, 0x00FFFFFF};
         d.unscored = [](int mode) { return mode == 0; };

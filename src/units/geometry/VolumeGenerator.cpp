@@ -17,8 +17,6 @@ const std::string kCubeHint = "　立方体の体積＝１辺×１辺×１辺";
 const std::string kFindVolume = "下のような立体の体積を求めましょう。";
 
 void setAnswer(Question& q, int answer) {
-    q.expected = float(answer);
-    q.expectedText = numText(answer);
     q.expectedMilli = 1000LL * answer;
 }
 

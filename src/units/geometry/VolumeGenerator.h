@@ -19,7 +19,7 @@ namespace kap {
 // u = 1 writes lengths in "cm", u = 2 in "m".
 //
 // The question holds the texts of Label3, Label6 and Label7; the expected
-// answer as text (and as a number); the answer box colour of the mode; the
+// answer (expectedMilli); the answer box colour of the mode; the
 // edits of Label10 (unit word) and Label8 (superscript) with their tint; the
 // figure (hyou) and, in mode 2, the pink division drawn by the hint. Its
 // values hold "a", "b", "c", "d", "h", "V", "u" and "l" as drawn (0 where not

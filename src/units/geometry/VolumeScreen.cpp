@@ -46,10 +46,7 @@ LayoutTable volumeLayout(const UnitDefinition& u) {
              .bg(0x00FFFFFF).fg(0).hidden();
     t << label("Label8", 7560, 5400, 315, 615).caption("２").pt(12).aligned(Qt::AlignLeft | Qt::AlignTop)
              .bg(0x00FFFFFF).fg(0).hidden();
-    t << kit::pictureButton("Command13", 5160, 6090, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton(u.retryButton, 6840, 6090, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command1", 8400, 5400, 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 8400, 6090, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {6840, 6090}, .check = {5160, 6090}, .start = {8400, 5400}, .hint = {8400, 6090}});
 
     kit::scoreGrid(t, u, 240, 7200, 840, 1260, 285);
     kit::frameParts(t, u, QRect(120, 7140, 6600, 1260), QRect(7080, 7260, 1800, 900), QRect(9120, 7260, 1800, 900),
@@ -89,11 +86,10 @@ const UnitDefinition& volumeUnit() {
         d.modeCaptions = {"単位", "基本", "応用１", "応用２"};
         d.randomLo = 0;
         d.randomHi = 3;
-        d.T = 3000;
-        d.B = 25000;
+        d.modeBarPointerY = 3000;
+        d.bannerPointerY = 25000;
         d.narrow = true;
         d.entryStyle = EntryStyle::Decimal;
-        d.compare = CompareStyle::Numeric;
         d.explanation = false;
         d.randomTint = true;
         d.gridTints = {kVolumeTints[0], kVolumeTints[1], kVolumeTints[2], kVolumeTints[3]};

@@ -49,7 +49,6 @@ long long tenTo(int e) {
 }
 
 void finish(Question& q, long long estimate, int mode) {
-    q.expected = float(estimate);
     q.expectedMilli = estimate * 1000;
     q.answerBox = kBoxColour[mode];
 }

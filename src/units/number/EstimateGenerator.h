@@ -13,8 +13,8 @@ namespace kap {
 //           v = 1..3, the offsets (c, d) and the signs 1..4.
 // Texts: Label3, Label6, Label7 (empty), the hint lines Text9 and Text10 and
 // the explanation line Text3. The estimate is a whole number computed exactly
-// in integers (rounded operands times a power of ten); it is held in
-// `expected` (exact as a float up to 810000) and in `expectedMilli`.
+// in integers (rounded operands times a power of ten); `expectedMilli` holds
+// it in thousandths.
 // In mode 1 `values` holds the pair "p" and the variant "v". A mode outside
 // 0..1 gives an empty question.
 Question estimateQuestion(RandomSource& rng, int mode);

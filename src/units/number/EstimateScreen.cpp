@@ -34,10 +34,7 @@ LayoutTable estimateLayout(const UnitDefinition& u) {
     t << roundShape("Shape1", 600, 3600, 9495, 2295).bg(kDesignedColours.panel);
     kit::digitKeys(t, "Command4", {2160, 3000, 3840}, {3720, 4440, 5160}, {1200, 3720}, {-1, -1}, 732, 612);
     t << label(u.answerBox, 5400, 4440, 1575, 615).pt(26.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
-    t << kit::pictureButton(u.retryButton, 5400, 3720, 1572, 612, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 5400, 5160, 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 8040, 3720, 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 8040, 5160, 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {5400, 3720}, .check = {5400, 5160}, .start = {8040, 3720}, .hint = {8040, 5160}});
 
     // The one explanation line.
     t << textBox(u.explanationLines[0], 600, 6000, 9495, 615).pt(21.75).bolded().bg(0x00606060).centred().hidden();
@@ -64,8 +61,8 @@ const UnitDefinition& estimateUnit() {
         d.gridCaptions = {"積", "商"};
         d.randomLo = 0;
         d.randomHi = 1;
-        d.T = 3500;
-        d.B = 23000;
+        d.modeBarPointerY = 3500;
+        d.bannerPointerY = 23000;
         d.entryStyle = EntryStyle::Digits;
         d.compare = CompareStyle::Integer;
         d.explanation = true;

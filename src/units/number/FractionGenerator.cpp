@@ -126,7 +126,6 @@ Question fractionQuestion(RandomSource& rng, int mode) {
     q.texts["Label8"] = kHints[mode][0];
     q.texts["Label3"] = kHints[mode][1];
     q.expectedCells = {p.num, p.den, -1};
-    q.expected = float(p.num) / float(p.den);
     // the operands, the operator, "＝" and the three bars show; the problem
     // panel lies behind them
     for (const char* name : {"Label5(0)", "Label5(1)", "Label5(2)", "Label5(3)", "Label5(4)", "Label5(5)",

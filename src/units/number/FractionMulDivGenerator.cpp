@@ -194,7 +194,6 @@ Question mulDivQuestion(RandomSource& rng, int mode) {
     q.texts["Label7"] = lines.third;
 
     q.expectedCells = wholeAnswer ? std::vector<int>{-1, -1, p.num} : std::vector<int>{p.num, p.den, -1};
-    q.expected = float(p.num) / float(p.den);
 
     // the first fraction, the operator, "＝" and the answer bar; the second
     // operand as a fraction with its bar or as one number; the whole-number

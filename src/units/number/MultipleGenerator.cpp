@@ -134,7 +134,6 @@ Question multipleQuestion(RandomSource& rng, int mode) {
     q.texts["Label4(0)"] = question;
     q.texts["Label4(1)"] = caption;
     q.expectedCells = cells;
-    q.expected = float(cells[0]);
     q.values["mode"] = mode;
     q.values["cells"] = kShownCells[mode];
     q.edit("Label4(1)").foreColour(kCaptionColours[mode]).show();

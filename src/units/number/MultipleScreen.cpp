@@ -39,7 +39,7 @@ UnitDefinition makeMultiple() {
     d.entry = cellEntry(multipleCells());
     d.generate = [](RandomSource& rng, int mode) { return multipleQuestion(rng, mode); };
     d.hooks.begin = [](DrillScreen& s) {
-        if (!s.state().FixedMode) setForeColour(s.control("Label4(1)"), kRandomAnswerBox);
+        if (!s.state().modeFixed) setForeColour(s.control("Label4(1)"), kRandomAnswerBox);
     };
     return d;
 }

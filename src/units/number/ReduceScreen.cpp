@@ -90,7 +90,7 @@ UnitDefinition makeReduce() {
     d.entry = cellEntry(reduceCells());
     d.generate = [](RandomSource& rng, int mode) { return reduceQuestion(rng, mode); };
     d.hooks.begin = [](DrillScreen& s) {
-        if (!s.state().FixedMode)
+        if (!s.state().modeFixed)
             for (const char* n : {"Label4(2)", "Label4(3)", "Label4(4)", "Label4(5)"})
                 setForeColour(s.control(n), kRandomAnswerBox);
     };

@@ -237,7 +237,6 @@ void applied(RandomSource& rng, Question& q) {
                  "（" + s0 + "×" + c0 + "＋" + s1 + "×" + c1 + "＋" + s2 + "×" + c2 + "）÷" + n(tests) +
                      "＝" + answer,
                  "　答え　" + answer + "点");
-        q.expected = float(double(milli) / 1000.0);
         q.expectedMilli = milli;
         return;
     }

@@ -27,9 +27,9 @@ namespace kap {
 // The texts hold all eight lines: Label3, Label6, Label7, Text1(0..2), Text3
 // and Text9 (empty where a line is empty). Decimal numbers (an average of
 // x.5, a weighted score of 94.4) are computed exactly in tenths. The expected
-// answer is in `expected` and, exactly, in `expectedMilli`. answerBox is the
+// answer is in `expectedMilli`, exactly. answerBox is the
 // mode's own colour; random mode's colour is applied by the screen.
-// A mode outside 0..3 gives an empty question with expected 0.
+// A mode outside 0..3 gives an empty question with expectedMilli 0.
 Question averageQuestion(RandomSource& rng, int mode);
 
 } // namespace kap

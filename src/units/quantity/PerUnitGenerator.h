@@ -21,9 +21,9 @@ namespace kap {
 // and Text9 (empty where a line is empty). Numbers with decimals (a harvest
 // of 0.6 × 111 = 66.6 kg, 0.125 sweets per yen) are computed exactly in
 // tenths, hundredths or thousandths and written from that exact value. The
-// expected answer is in `expected` and, exactly, in `expectedMilli`.
+// expected answer is in `expectedMilli`, exactly.
 // answerBox is the mode's own colour; random mode's colour is applied by the
-// screen. A mode outside 0..2 gives an empty question with expected 0.
+// screen. A mode outside 0..2 gives an empty question with expectedMilli 0.
 Question perUnitQuestion(RandomSource& rng, int mode);
 
 } // namespace kap

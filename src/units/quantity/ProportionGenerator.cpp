@@ -208,7 +208,6 @@ Question proportionQuestion(RandomSource& rng, int mode) {
     default: return q;
     }
     q.answerBox = kBoxes[mode];
-    q.expected = float(q.expectedCells[kProportionAnswer]);
     showTableParts(q.edits, q.value("table") == 1);
     return q;
 }

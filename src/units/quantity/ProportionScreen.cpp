@@ -132,10 +132,8 @@ LayoutTable proportionLayout(const UnitDefinition& u) {
     proportionTable().layout(t);
     cellkit::digitKeys(t, {1800, 2640, 3480}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(840, kKeyRows[0]));
     // the buttons keep clear of the panel's rounded lower right corner
-    t << kit::pictureButton(u.retryButton, 4440, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4440, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 6120, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 6120, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {4440, kKeyRows[0]}, .check = {4440, kKeyRows[2]}, .start = {6120, kKeyRows[0]},
+                            .hint = {6120, kKeyRows[2]}, .retryH = 615});
     t << label(u.answerBox, 4440, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();
     return t;
 }

@@ -34,29 +34,29 @@ void basics(RandomSource& rng, Question& q) {
         case 1:
             setLines(q, ask, "　「 " + n + "ｋｍを１時間で走る自動車の速さは、（　　）" + n + "ｋｍです。」",
                      kinds, perHour, perMinute, perSecond, "答え　　時速", "");
-            q.expected = 1;
+            q.expectedMilli = 1000;
             break;
         case 2:
             setLines(q, ask, "　「 " + n + "ｍを１分で走る自動車の速さは、（　　）" + n + "ｍです。」",
                      kinds, perHour, perMinute, perSecond, "答え　　分速", "");
-            q.expected = 2;
+            q.expectedMilli = 2000;
             break;
         case 3:
             setLines(q, ask, "　「 " + n + "ｍを１秒で走る自動車の速さは、（　　）" + n + "ｍです。」",
                      kinds, perHour, perMinute, perSecond, "答え　　秒速", "");
-            q.expected = 3;
+            q.expectedMilli = 3000;
             break;
         case 4:
             setLines(q, ask, "　「 " + n + "ｋｍを１時間で走る自動車の速さは、時速 " + n + "（　　）です。」",
                      units, "　１時間に" + n + "ｋｍ　進めば　時速" + n + "ｋｍ",
                      "　１時間に" + n + "ｍ　進めば　時速" + n + "ｍ", "", "答え　　ｋｍ", "");
-            q.expected = 1;
+            q.expectedMilli = 1000;
             break;
         default: // 5
             setLines(q, ask, "　「 " + n + "ｍを１分で走る自動車の速さは、分速 " + n + "（　　）です。」",
                      units, "　１分に" + n + "ｋｍ　進めば　分速" + n + "ｋｍ",
                      "　１分に" + n + "ｍ　進めば　分速" + n + "ｍ", "", "答え　　ｍ", "");
-            q.expected = 2;
+            q.expectedMilli = 2000;
             break;
         }
         return;
@@ -79,7 +79,7 @@ void basics(RandomSource& rng, Question& q) {
         break;
     }
     setLines(q, ask, question, "", "", hint, "", "答え　　" + n, "");
-    q.expected = float(a);
+    q.expectedMilli = 1000LL * a;
 }
 
 // Mode 1: the speed from a distance and a time.
@@ -116,7 +116,7 @@ void findSpeed(RandomSource& rng, Question& q) {
              "　「～あたり」でわる。　　※単元[単位量あたりの大小]で学習",
              "　　つまり道のりを時間でわる。", numText(d) + "÷" + numText(t) + "＝" + numText(v),
              std::string(kd.answerHead) + numText(v) + kd.answerUnit);
-    q.expected = float(v);
+    q.expectedMilli = 1000LL * v;
 }
 
 // Mode 2: the distance from a speed and a time.
@@ -142,7 +142,7 @@ void findDistance(RandomSource& rng, Question& q) {
                  "でしょう。 ",
              "", perWord + vs + unit + "進むので、" + ts + spanWord + "にはその" + ts + "倍進む。",
              "　" + vs + "×" + ts + "＝", "", vs + "×" + ts + "＝" + ds, "答え　　" + ds + unit);
-    q.expected = float(d);
+    q.expectedMilli = 1000LL * d;
 }
 
 // Mode 3: the time in hours from a speed and a distance.
@@ -158,7 +158,7 @@ void findTime(RandomSource& rng, Question& q) {
              "　" + ds + "ｋｍ進むには" + vs + "ｋｍの□倍進む必要があるので、",
              "　時間も１時間の□倍かかる。　　※□の数字を考えてみよう。", ds + "÷" + vs + "＝" + ts,
              "答え　　" + ts + "時間");
-    q.expected = float(t);
+    q.expectedMilli = 1000LL * t;
 }
 
 } // namespace

@@ -46,7 +46,6 @@ void fillTable(Question& q, int first, const std::function<int(int row, int x)>&
 
 void answer(Question& q, int v, const char* frame) {
     q.expectedCells[kChangeAnswer] = v;
-    q.expected = float(v);
     q.values["answer"] = v;
     q.texts["Label4(4)"] = frame;
 }

@@ -109,10 +109,8 @@ LayoutTable changeLayout(const UnitDefinition& u) {
     changeTable().layout(t);
     cellkit::digitKeys(t, {1680, 2520, 3360}, {kKeyRows[0], kKeyRows[1], kKeyRows[2]}, QPoint(720, kKeyRows[0]));
     // the buttons keep clear of the panel's rounded lower right corner
-    t << kit::pictureButton(u.retryButton, 4290, kKeyRows[0], 1572, 615, "もう一度.gif", "もう一度").hidden();
-    t << kit::pictureButton("Command13", 4290, kKeyRows[2], 1572, 612, "ＯＫ１.gif", "ＯＫ").hidden();
-    t << kit::pictureButton("Command1", 6000, kKeyRows[0], 1572, 615, "スタート.gif", "スタート");
-    t << kit::pictureButton(u.hintButton, 6000, kKeyRows[2], 1572, 615, "ヒント.gif", "ヒント").hidden();
+    kit::answerPanel(t, u, {.retry = {4290, kKeyRows[0]}, .check = {4290, kKeyRows[2]}, .start = {6000, kKeyRows[0]},
+                            .hint = {6000, kKeyRows[2]}, .retryH = 615});
     // the answer frame with its caption, the answer box inside it
     t << label("Label4(4)", 4290, kKeyRows[1], 3375, 615).pt(22.5).boxed().bg(0x00C0C000).fg(0).hidden();
     t << label(u.answerBox, 5370, kKeyRows[1], 1575, 615).pt(29.25).boxed().centred().bg(0x00FFFFFF).fg(0).hidden();

@@ -64,8 +64,7 @@ void checkUnknownModes(Generator generate, std::initializer_list<int> modes) {
         kap::ScriptedRandom none; // any draw would throw
         kap::Question q;
         ASSERT_NO_THROW(q = generate(none, mode)) << mode;
-        EXPECT_EQ(q.expected, 0) << mode;
-        EXPECT_FALSE(q.expectedMilli.has_value()) << mode;
+        EXPECT_EQ(q.expectedMilli, 0) << mode;
         EXPECT_EQ(q.kind, 0) << mode;
         EXPECT_TRUE(q.texts.empty()) << mode;
     }
