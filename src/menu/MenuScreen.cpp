@@ -199,10 +199,10 @@ MenuScreen::MenuScreen(ScreenHost& host) : QWidget(nullptr), host_(host) {
     for (int i = 0; i < 9; ++i) chain(control(schemeName(i)));
     chain(control("Command1"));
 
-    timer1_.setInterval(10);
-    timer2_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, &MenuScreen::timer1Tick);
-    connect(&timer2_, &QTimer::timeout, this, &MenuScreen::timer2Tick);
+    openingTimer_.setInterval(10);
+    openingWait_.setInterval(500);
+    connect(&openingTimer_, &QTimer::timeout, this, &MenuScreen::openingStep);
+    connect(&openingWait_, &QTimer::timeout, this, &MenuScreen::openingEnded);
 
     // Form_Load
     const AppState& st = host_.state();
@@ -226,7 +226,7 @@ void MenuScreen::markColour(int index) {
 void MenuScreen::unitButtonClick(int index) {
     if (!unitDefinition(index)) return;
     SelectedUnit = int16_t(index);
-    timer1_.start();
+    openingTimer_.start();
 }
 
 void MenuScreen::unitButtonMouseMove(int index) {
@@ -260,7 +260,7 @@ void MenuScreen::colourClick(int index) {
 
 void MenuScreen::endClick() { host_.endProgram(); }
 
-void MenuScreen::timer1Tick() {
+void MenuScreen::openingStep() {
     const int s = AnimationStep;
     QWidget* chosen = control(unitName(SelectedUnit));
     QWidget* banner = control("Text1");
@@ -290,16 +290,16 @@ void MenuScreen::timer1Tick() {
     }
     AnimationStep = int16_t(s + 1);
     if (s == 6) {
-        timer1_.stop();
-        timer2_.start();
+        openingTimer_.stop();
+        openingWait_.start();
         setFontPoints(banner, 36);
         setControlText(banner, controlText(chosen));
     }
 }
 
-void MenuScreen::timer2Tick() {
-    timer1_.stop();
-    timer2_.stop();
+void MenuScreen::openingEnded() {
+    openingTimer_.stop();
+    openingWait_.stop();
     host_.openUnit(SelectedUnit); // shows the unit screen; this menu goes away
 }
 
@@ -329,8 +329,8 @@ void MenuScreen::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    timer1_.stop();
-    timer2_.stop();
+    openingTimer_.stop();
+    openingWait_.stop();
     e->accept();
 }
 

@@ -38,8 +38,8 @@ public:
     int16_t hoverIndex() const { return HoverIndex; }
     int16_t selectedUnit() const { return SelectedUnit; }
     int16_t animationStep() const { return AnimationStep; }
-    QTimer& timer1() { return timer1_; }
-    QTimer& timer2() { return timer2_; }
+    QTimer& openingTimer() { return openingTimer_; }
+    QTimer& openingWait() { return openingWait_; }
 
     // Handlers of the screen's controls (public so tests can drive them the
     // way the pointer or a press would).
@@ -50,8 +50,10 @@ public:
     void optionClick(int index);          // Option1_Click
     void colourClick(int index);          // Command4_Click
     void endClick();                      // Command1_Click ("終わり")
-    void timer1Tick();
-    void timer2Tick();
+    // The opening of a chosen unit: a banner growing from its button in
+    // seven 10 ms steps, then half a second before the unit opens.
+    void openingStep();
+    void openingEnded();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -64,8 +66,8 @@ private:
 
     ScreenHost& host_;
     Controls controls_;
-    QTimer timer1_;
-    QTimer timer2_;
+    QTimer openingTimer_;
+    QTimer openingWait_;
     int16_t HoverIndex = 0;
     int16_t SelectedUnit = 0;
     int16_t AnimationStep = 0;

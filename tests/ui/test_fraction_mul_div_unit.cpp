@@ -376,9 +376,9 @@ private Q_SLOTS:
         QVERIFY(m);
         QCOMPARE(textOf(m, "Command2(11)"), QString("分数のかけ算・わり算"));
         QVERIFY(click(m, "Command2(11)"));
-        for (int tick = 0; tick < 7; ++tick) m->timer1Tick();
+        for (int tick = 0; tick < 7; ++tick) m->openingStep();
         t.rng->push({1, 1});
-        m->timer2Tick();
+        m->openingEnded();
         QCOMPARE(t.current()->objectName(), QString("Form11"));
         QCOMPARE(t.current()->windowTitle(), QString("分数のかけ算・わり算　　　"));
     }

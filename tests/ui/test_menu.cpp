@@ -173,8 +173,8 @@ private Q_SLOTS:
         QVERIFY(!visible(s, "Text1"));
         QCOMPARE(textOf(s, "Text1"), QString());
         QCOMPARE(s->animationStep(), int16_t(0));
-        QVERIFY(!s->timer1().isActive());
-        QVERIFY(!s->timer2().isActive());
+        QVERIFY(!s->openingTimer().isActive());
+        QVERIFY(!s->openingWait().isActive());
         // nothing reaches past the window
         for (QWidget* w : s->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(s->rect().contains(w->geometry()), qPrintable(w->objectName()));
@@ -337,12 +337,12 @@ private Q_SLOTS:
         const QPoint start = find(s, unitButton(12))->pos() * kap::kTwipsPerPixel;
         QVERIFY(click(s, unitButton(12)));
         QCOMPARE(s->selectedUnit(), int16_t(12));
-        QVERIFY(s->timer1().isActive());
-        QCOMPARE(s->timer1().interval(), 10);
+        QVERIFY(s->openingTimer().isActive());
+        QCOMPARE(s->openingTimer().interval(), 10);
         QWidget* banner = find(s, "Text1");
         const QStringList hidden = {"Frame1", "Option1(0)", "Option1(1)", "Option1(2)", "Command1", "Label1"};
         for (int tick = 0; tick <= 6; ++tick) {
-            s->timer1Tick();
+            s->openingStep();
             const QString at = QString("tick %1").arg(tick);
             QVERIFY2(banner->isVisibleTo(s), qPrintable(at));
             // from the speed button's place (today's, unless a deeper grid moved it)
@@ -360,7 +360,7 @@ private Q_SLOTS:
             if (tick < 6) {
                 QCOMPARE(textOf(s, "Text1"), QString());
                 QCOMPARE(kap::fontPoints(banner), 7.5);
-                QVERIFY(!s->timer2().isActive());
+                QVERIFY(!s->openingWait().isActive());
             }
         }
         // the seventh tick: the name at 36 pt, then the half-second wait
@@ -368,13 +368,13 @@ private Q_SLOTS:
         QCOMPARE(kap::fontPoints(banner), 36.0);
         QCOMPARE(banner->font().pixelSize(), 48);
         QVERIFY(banner->font().bold());
-        QVERIFY(!s->timer1().isActive());
-        QVERIFY(s->timer2().isActive());
-        QCOMPARE(s->timer2().interval(), 500);
+        QVERIFY(!s->openingTimer().isActive());
+        QVERIFY(s->openingWait().isActive());
+        QCOMPARE(s->openingWait().interval(), 500);
         if (qEnvironmentVariableIsSet("KAP_SCREENSHOTS")) s->grab().save("/tmp/menu_banner.png");
 
         t->rng->push({1, 1}); // the character frames of the unit screen
-        s->timer2Tick();
+        s->openingEnded();
         QCOMPARE(t->current()->objectName(), QString("Form12"));
         QVERIFY(t->current()->isVisible());
         QTRY_VERIFY(guard.isNull());
@@ -388,10 +388,10 @@ private Q_SLOTS:
         if (todaysGrid) QCOMPARE(speed->geometry(), QRect(530, 120, 391, 51));
         const QPoint start = speed->pos();
         QVERIFY(click(s, unitButton(12)));
-        s->timer1Tick();
+        s->openingStep();
         // the banner starts where the enlarged button stands, at the plain size
         QCOMPARE(find(s, "Text1")->geometry(), QRect(start, QSize(313, 41)));
-        for (int tick = 1; tick <= 6; ++tick) s->timer1Tick();
+        for (int tick = 1; tick <= 6; ++tick) s->openingStep();
         QCOMPARE(find(s, "Text1")->geometry(), QRect(72, 208, 666, 54));
         QCOMPARE(kap::fontPoints(find(s, "Text1")), 36.0);
     }
@@ -436,7 +436,7 @@ private Q_SLOTS:
             QVERIFY2(!find(s, unitButton(i))->isEnabled(), qPrintable(unitButton(i)));
             QVERIFY(!click(s, unitButton(i)));
             s->unitButtonClick(i);
-            QVERIFY(!s->timer1().isActive());
+            QVERIFY(!s->openingTimer().isActive());
             QCOMPARE(s->selectedUnit(), int16_t(0));
         }
         QVERIFY(built >= 1);

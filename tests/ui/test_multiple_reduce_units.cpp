@@ -374,9 +374,9 @@ private Q_SLOTS:
             QVERIFY(m);
             QVERIFY(find(m, QString("Command2(%1)").arg(form))->isEnabled());
             QVERIFY(click(m, QString("Command2(%1)").arg(form)));
-            for (int tick = 0; tick <= 6; ++tick) m->timer1Tick();
+            for (int tick = 0; tick <= 6; ++tick) m->openingStep();
             t.rng->push({1, 1});
-            m->timer2Tick();
+            m->openingEnded();
             QCOMPARE(t.current()->objectName(), QString("Form%1").arg(form));
         }
     }

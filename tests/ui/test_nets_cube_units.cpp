@@ -560,9 +560,9 @@ private Q_SLOTS:
             auto* m = qobject_cast<kap::MenuScreen*>(t->current());
             QVERIFY(m);
             QVERIFY(click(m, QString("Command2(%1)").arg(u.form)));
-            for (int tick = 0; tick < 7; ++tick) m->timer1Tick();
+            for (int tick = 0; tick < 7; ++tick) m->openingStep();
             t->rng->push({1, 1});
-            m->timer2Tick();
+            m->openingEnded();
             QCOMPARE(t->current()->objectName(), QString("Form%1").arg(u.form));
             QCOMPARE(t->current()->windowTitle(), QString(u.title));
         }

@@ -496,8 +496,8 @@ private Q_SLOTS:
             QVERIFY(m);
             t.rng->push({1, 1}); // the character frames
             QVERIFY(click(m, QString("Command2(%1)").arg(form)));
-            for (int tick = 0; tick <= 6; ++tick) m->timer1Tick(); // the banner grows
-            m->timer2Tick();
+            for (int tick = 0; tick <= 6; ++tick) m->openingStep(); // the banner grows
+            m->openingEnded();
             QCOMPARE(t.current()->objectName(), QString("Form%1").arg(form));
         }
     }

@@ -283,9 +283,9 @@ private Q_SLOTS:
         auto* m = qobject_cast<kap::MenuScreen*>(t->current());
         QVERIFY(m);
         QVERIFY(click(m, "Command2(3)"));
-        for (int tick = 0; tick < 7; ++tick) m->timer1Tick();
+        for (int tick = 0; tick < 7; ++tick) m->openingStep();
         t->rng->push({1, 1});
-        m->timer2Tick();
+        m->openingEnded();
         QCOMPARE(t->current()->objectName(), QString("Form3"));
         QCOMPARE(t->current()->windowTitle(), QString("体積　　　"));
     }
