@@ -57,14 +57,11 @@ consteval int formOf(std::string_view definition) {
     throw "formOf: no row of src/catalogue/Units.inc names this definition";
 }
 
-// The menu's grid: as many rows as the deepest row of the catalogue asks.
+// The menu's places: two columns, of nine rows on the left (room for a
+// ninth button above the question count) and eight on the right (the
+// colours' label is below it); the window keeps its size.
 constexpr int kMenuColumns = 2;
-constexpr int kMenuRowsLimit = 11; // the button colours' scale
-constexpr int menuRowCount() {
-    int rows = 0;
-    for (const UnitInfo& u : kUnits) rows = u.menuRow + 1 > rows ? u.menuRow + 1 : rows;
-    return rows;
-}
+constexpr int kMenuRowsInColumn[kMenuColumns] = {9, 8};
 
 // ---- The record file's layout ---------------------------------------------
 //
@@ -142,7 +139,9 @@ struct RowCheck {
     static_assert(R == 0 || kUnits[R - 1].form < Form,
                   "catalogue row: rows go in record order, which is ascending form order");
     static_assert(u.menuColumn >= 0 && u.menuColumn < kMenuColumns, "catalogue row: the menu column is 0 or 1");
-    static_assert(u.menuRow >= 0 && u.menuRow < kMenuRowsLimit, "catalogue row: the menu row is 0..10");
+    static_assert(u.menuRow >= 0 && u.menuRow < kMenuRowsInColumn[u.menuColumn < 0 || u.menuColumn > 1 ? 0 : u.menuColumn],
+                  "catalogue row: no place there: the menu's left column has rows 0..8, the right one 0..7 (the "
+                  "window keeps its size; free a place to go further)");
     static_assert(!placeIsTakenBefore(R), "catalogue row: this menu place is taken by an earlier row");
     static_assert(u.storedSlots >= 0 && u.storedSlots <= u.memorySlots,
                   "catalogue row: stored counters are at most the counters kept");

@@ -21,20 +21,18 @@ const QString kCaption = "カペロン算数　小学６年生　　　メニュ
 constexpr Colour kFormColour = 0x00C0C0C0;
 
 // The unit buttons stand in two columns, in the places the catalogue gives;
-// the colour grows paler down each column. Eight rows stand 840 twips apart
-// from the top (600) to the bottom of the eighth (7092), above the question
-// count, the colours and the end button; a deeper grid (a unit added in a
-// ninth row) shares that height out, its buttons keeping their part of the
-// pitch, so the window keeps its size.
-constexpr int kUnitsTop = 600, kUnitsBottom = 7092, kUnitPitch = 840, kUnitHeight = 612, kUnitWidth = 4692;
-double unitRowPitch() {
-    const int rows = menuRowCount();
-    if (rows <= 8) return kUnitPitch;
-    return double(kUnitsBottom - kUnitsTop) / (rows - 1 + double(kUnitHeight) / kUnitPitch);
-}
+// the colour grows paler down each column. Rows stand 840 twips apart from
+// the top (600); a row that would reach the controls below its column (the
+// question count's frame below the left one, the colours' label below the
+// right one) sits as low as leaves 48 twips above them. So the left column
+// has room for a ninth button, the right one for eight (the catalogue's
+// check, kMenuRowsInColumn, knows it), and no place ever moves another.
+constexpr int kUnitWidth = 4692, kUnitHeight = 612;
+constexpr int kColumnFloor[kMenuColumns] = {7800, 7560};
 int unitButtonLeft(const UnitInfo& u) { return u.menuColumn == 0 ? 1080 : 6360; }
-int unitButtonTop(const UnitInfo& u) { return int(std::lround(kUnitsTop + unitRowPitch() * u.menuRow)); }
-int unitButtonHeight() { return int(std::lround(unitRowPitch() * kUnitHeight / kUnitPitch)); }
+int unitButtonTop(const UnitInfo& u) {
+    return std::min(600 + 840 * u.menuRow, kColumnFloor[u.menuColumn] - 48 - kUnitHeight);
+}
 Colour unitButtonColour(const UnitInfo& u) { return Colour(0x0050F0F0 + 0x00100000 * u.menuRow); }
 
 // The units in the order of their buttons: down the left column, then down
@@ -66,7 +64,7 @@ LayoutTable menuLayout() {
     LayoutTable t;
     for (const UnitInfo* u : unitsByPlace()) {
         ControlSpec b =
-            at(unitName(u->form), CtlKind::Button, unitButtonLeft(*u), unitButtonTop(*u), kUnitWidth, unitButtonHeight());
+            at(unitName(u->form), CtlKind::Button, unitButtonLeft(*u), unitButtonTop(*u), kUnitWidth, kUnitHeight);
         b.text = QString::fromUtf8(u->title);
         b.fontPt = 14.25;
         b.bold = true;

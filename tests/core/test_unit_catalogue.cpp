@@ -86,7 +86,6 @@ TEST(UnitCatalogue, RecordLayoutGrowsAtItsEnd) {
 TEST(UnitCatalogue, DefinitionsTakeTheirFormFromTheRow) {
     static_assert(kap::formOf("volumeUnit") == 3);
     static_assert(kap::formOf("estimateUnit") == 19);
-    EXPECT_GE(kap::menuRowCount(), 8);
 }
 
 } // namespace

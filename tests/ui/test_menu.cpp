@@ -84,12 +84,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<uint>("colour");
-        // today's sixteen places (a deeper grid shares the same height out)
-        if (kap::menuRowCount() > 8) {
-            for (const kap::UnitInfo& u : kap::kUnits)
-                QTest::addRow("%d", u.form) << u.form << QString::fromUtf8(u.title) << QPoint() << 0u;
-            return;
-        }
+        // today's sixteen places, which a unit added since never moves
         QTest::newRow("7") << 7 << "倍数・約数" << QPoint(72, 40) << 0x0050F0F0u;
         QTest::newRow("8") << 8 << "約分・通分・逆数" << QPoint(72, 96) << 0x0060F0F0u;
         QTest::newRow("9") << 9 << "分数のたし算・ひき算" << QPoint(72, 152) << 0x0070F0F0u;
@@ -106,6 +101,13 @@ private Q_SLOTS:
         QTest::newRow("10") << 10 << "比" << QPoint(424, 320) << 0x00A0F0F0u;
         QTest::newRow("19") << 19 << "商と積の見積もり" << QPoint(424, 376) << 0x00B0F0F0u;
         QTest::newRow("14") << 14 << "全体を１と考える" << QPoint(424, 432) << 0x00C0F0F0u;
+        // a unit added since: in the left column's ninth row, 3 px above the
+        // question count's frame
+        for (const kap::UnitInfo& u : kap::kUnits)
+            if (u.form > 19)
+                QTest::addRow("%d", u.form) << u.form << QString::fromUtf8(u.title)
+                                            << (u.menuColumn == 0 && u.menuRow == 8 ? QPoint(72, 476) : QPoint())
+                                            << uint(0x0050F0F0 + 0x00100000 * u.menuRow);
     }
     void unitButtons() {
         QFETCH(int, index);
@@ -118,15 +120,13 @@ private Q_SLOTS:
         QVERIFY(b->isVisibleTo(s));
         QCOMPARE(textOf(s, unitButton(index)), caption);
         QCOMPARE(b->accessibleName(), caption);
-        if (!place.isNull()) {
-            QCOMPARE(b->geometry(), QRect(place, QSize(313, 41)));
-            QCOMPARE(kap::backColour(b), kap::Colour(colour));
-        }
-        // every unit button is whole in the window, above the controls below
-        // the units, and apart from every other
+        if (!place.isNull()) QCOMPARE(b->geometry(), QRect(place, QSize(313, 41)));
+        QCOMPARE(kap::backColour(b), kap::Colour(colour));
+        // every unit button is whole in the window, clear of the controls
+        // below the units, and apart from every other
         QVERIFY(s->rect().contains(b->geometry()));
-        for (const char* below : {"Frame1", "Label1", "Command1", "Command4(0)"})
-            QVERIFY2(b->geometry().bottom() < find(s, below)->geometry().top(), below);
+        for (const char* below : {"Frame1", "Label1", "Command1", "Command4(0)", "Command4(1)"})
+            QVERIFY2(!b->geometry().intersects(find(s, below)->geometry()), below);
         for (int other : kUnitIndexes)
             if (other != index) QVERIFY(!b->geometry().intersects(find(s, unitButton(other))->geometry()));
         QCOMPARE(kap::fontPoints(b), 14.25);
@@ -334,7 +334,6 @@ private Q_SLOTS:
         t->app->state().ColourScheme = int16_t(scheme);
         auto* s = menu();
         QPointer<kap::MenuScreen> guard(s);
-        const QPoint start = find(s, unitButton(12))->pos() * kap::kTwipsPerPixel;
         QVERIFY(click(s, unitButton(12)));
         QCOMPARE(s->selectedUnit(), int16_t(12));
         QVERIFY(s->openingTimer().isActive());
@@ -345,9 +344,7 @@ private Q_SLOTS:
             s->openingStep();
             const QString at = QString("tick %1").arg(tick);
             QVERIFY2(banner->isVisibleTo(s), qPrintable(at));
-            // from the speed button's place (today's, unless a deeper grid moved it)
-            QCOMPARE(banner->geometry(), kap::openingFrame(tick, start.x(), start.y(), scheme).pixels());
-            if (kap::menuRowCount() == 8) QCOMPARE(banner->geometry(), kSpeedTicks[tick].px);
+            QCOMPARE(banner->geometry(), kSpeedTicks[tick].px);
             QCOMPARE(kap::backColour(banner), kap::Colour(0x0060F0F0));
             const kap::Colour bg = scheme == 0 ? kSpeedTicks[tick].scheme0 : kSpeedTicks[tick].scheme6;
             QCOMPARE(kap::backColour(s), bg);
@@ -384,13 +381,11 @@ private Q_SLOTS:
         t->app->state().ResolutionMode = 2;
         auto* s = menu();
         QWidget* speed = find(s, unitButton(12));
-        const bool todaysGrid = kap::menuRowCount() == 8;
-        if (todaysGrid) QCOMPARE(speed->geometry(), QRect(530, 120, 391, 51));
-        const QPoint start = speed->pos();
+        QCOMPARE(speed->geometry(), QRect(530, 120, 391, 51));
         QVERIFY(click(s, unitButton(12)));
         s->openingStep();
         // the banner starts where the enlarged button stands, at the plain size
-        QCOMPARE(find(s, "Text1")->geometry(), QRect(start, QSize(313, 41)));
+        QCOMPARE(find(s, "Text1")->geometry(), QRect(530, 120, 313, 41));
         for (int tick = 1; tick <= 6; ++tick) s->openingStep();
         QCOMPARE(find(s, "Text1")->geometry(), QRect(72, 208, 666, 54));
         QCOMPARE(kap::fontPoints(find(s, "Text1")), 36.0);

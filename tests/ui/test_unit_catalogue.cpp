@@ -116,8 +116,10 @@ private Q_SLOTS:
             QWidget* b = menu.control(QString("Command2(%1)").arg(u.form));
             QVERIFY(b);
             QCOMPARE(kap::controlText(b), QString::fromUtf8(u.title));
+            // rows 840 twips apart; the left column's ninth just above the
+            // question count (7800 less 48 and the button's 612)
             QCOMPARE(b->pos(), QPoint(kap::twipsToPx(u.menuColumn == 0 ? 1080 : 6360, 1.0),
-                                      kap::twipsToPx(600 + 840 * u.menuRow, 1.0)));
+                                      kap::twipsToPx(u.menuRow < 8 ? 600 + 840 * u.menuRow : 7140, 1.0)));
             if (previous) QCOMPARE(previous->nextInFocusChain(), b);
             previous = b;
 
