@@ -1,5 +1,7 @@
 #include "core/ClassTable.h"
 
+#include "../support/Catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,9 +24,10 @@ using kap::Workdir;
 
 namespace {
 
-// Stored slots per pair in record order, written out here so the fixtures
-// do not come from the code under test.
-constexpr int kStoredSlots[16] = {4, 4, 4, 4, 6, 3, 5, 6, 5, 8, 10, 4, 3, 5, 4, 3};
+// Stored slots per pair in record order, written out in the tests' own
+// catalogue so the fixtures do not come from the code under test: records of
+// today's sixteen units.
+constexpr const int (&kStoredSlots)[16] = kaptest::kTodayStoredSlots;
 
 // The value of every stored slot: (pair, slot) -> {attempts, corrects}.
 using Counts = std::map<std::pair<int, int>, std::pair<int, int>>;

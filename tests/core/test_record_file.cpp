@@ -204,8 +204,10 @@ TEST_F(RecordWriteTest, LargestCountsRoundTrip) {
 
     AppState back;
     kap::loadRecord(wd, "9", back);
-    back.Stats[1].Attempts[5] = back.Stats[1].Attempts[6] = 32767; // not stored
-    back.Stats[1].Corrects[5] = back.Stats[1].Corrects[6] = 32767;
+    // the counters kept but not stored (the nets unit's 5 and 6) read nothing
+    for (int k = 0; k < kap::kUnitCount; ++k)
+        for (int i = kaptest::storedSlots(k) + 1; i <= back.Stats[size_t(k)].slots(); ++i)
+            back.Stats[size_t(k)].Attempts[size_t(i)] = back.Stats[size_t(k)].Corrects[size_t(i)] = 32767;
     back.PupilName = "Max";
     st.PupilName = "Max";
     EXPECT_TRUE(sameState(back, st));

@@ -44,7 +44,7 @@ void writeBytes(const fs::path& p, const QByteArray& bytes) {
 // A record as a new one must look: the name, then 158 zero lines.
 QByteArray emptyRecord(const QString& name) {
     QByteArray b = QByteArray::fromStdString(kap::toCp932(name.toStdString()).value()) + "\r\n";
-    for (int i = 0; i < 158; ++i) b += " 0 \r\n";
+    for (int i = 1; i < kaptest::recordLines(); ++i) b += " 0 \r\n";
     return b;
 }
 
