@@ -15,7 +15,6 @@
 #include "app/FirstFrameLine.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
-#include "app/Synth.h"
 #include "drill/Layout.h"
 #include "class/ClassReport.h"
 #include "core/Options.h"
@@ -27,8 +26,9 @@ namespace {
 // --first-frame (for the start-up benchmark): prints "first-frame ..." once the
 // first screen has been painted into its window, which happens only after
 // the window system has exposed it (a repaint() right after show() paints
-// nothing yet); then loads the chime's synth on its worker thread as the
-// first unit opened would, waits for it, prints "synth-ready" and quits.
+// nothing yet); then loads the chime (its samples, the sound library, the
+// output) on its worker thread as the first unit opened would, waits for it,
+// prints "chime-ready" and quits.
 
 class FirstFrameReport : public QObject {
 public:
@@ -48,8 +48,8 @@ protected:
             // window's contents flushed, before the event loop runs again
             QTimer::singleShot(0, this, [this] {
                 kap::printFirstFrameLine();
-                app_.midi().waitReady(); // loads the synth as a unit opening does
-                std::printf("synth-ready\n");
+                app_.midi().waitReady(); // loads the chime as a unit opening does
+                std::printf("chime-ready\n");
                 std::fflush(stdout);
                 QApplication::exit(0);
             });
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kap::setProgramIcon(assets);
-    kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut(kap::chimeSoundFont(assets)));
+    kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSampleMidiOut((assets / kap::kChimeSamplesFile).string()));
     if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error
     FirstFrameReport firstFrame(app);
     if (reportFirstFrame) app.screenShown = [&firstFrame](QWidget* w) { firstFrame.watch(w); };
