@@ -16,7 +16,7 @@
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
 #include "drill/Layout.h"
-#include "class/ClassReport.h"
+#include "app/ClassView.h"
 #include "core/Options.h"
 #include "core/TeacherAccess.h"
 #include "core/Workdir.h"
@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     if (!choice.problem.empty()) std::cerr << "kaperon6: " << choice.problem << "\n";
     if (opts.action == kap::Options::Action::Report) {
         if (!choice.problem.empty()) return 1;
-        return kap::runClassReport(opts, choice.dir, argc, argv);
+        const kap::ClassViewEntry* view = kap::classView(); // the class view's module
+        return view ? view->runReport(opts, choice.dir, argc, argv) : 1;
     }
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.

@@ -37,6 +37,7 @@ metainfo=share/metainfo/$app_id.metainfo.xml
 expected() {
     {
         echo bin/kaperon6
+        echo lib/kaperon6/modules/kaperon6-class.so
         echo share/applications/kaperon6.desktop
         echo "$metainfo"
         echo share/lintian/overrides/kaperon6
