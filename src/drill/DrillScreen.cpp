@@ -497,13 +497,12 @@ void DrillScreen::paintNow() {
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-// The surface is opaque and as large as the form: painting is a copy of
-// the part to be painted.
+// The surface is opaque: painting is a copy of its pixels where it has
+// them and the background colour elsewhere.
 void DrillScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect r = e->rect() & surface_.image().rect();
-    p.drawImage(r.topLeft(), surface_.image(), r);
+    surface_.paint(p, e->rect() & rect());
 }
 
 int digitOfKey(int key, const QString& text) {

@@ -48,7 +48,8 @@ private Q_SLOTS:
 
     // Every unit opened with counts shows its rating bars at once (the total
     // bar among them), in both layouts: the surface holds exactly the bars
-    // on the scheme's background, as the same bars drawn afresh.
+    // on the scheme's background, as the same bars drawn afresh, and pixels
+    // only for the part of the form they cover.
     void everyUnitOpensWithItsBars() {
         for (const kap::UnitInfo& unit : kap::kUnits) {
             for (int layout : {1, 2}) {
@@ -72,6 +73,20 @@ private Q_SLOTS:
                 fresh.setBackground(kap::schemeColours(t->app->state().ColourScheme).background);
                 fresh.draw(bars, true);
                 QVERIFY2(s->surface().image() == fresh.image(), qPrintable(what));
+                // pixels only where something is drawn: the bars' box, grown
+                // to whole steps of 64 pixels
+                QRect drawn;
+                const QImage all = s->surface().image();
+                const QRgb bg = all.pixel(0, 0);
+                for (int y = 0; y < all.height(); ++y)
+                    for (int x = 0; x < all.width(); ++x)
+                        if (all.pixel(x, y) != bg) drawn |= QRect(x, y, 1, 1);
+                const QRect area = s->surface().area();
+                QVERIFY2(area.contains(drawn), qPrintable(what));
+                QVERIFY2(area.width() <= drawn.width() + 2 * 64 && area.height() <= drawn.height() + 2 * 64,
+                         qPrintable(QStringLiteral("%1: pixels %2x%3 for %4x%5 drawn")
+                                        .arg(what).arg(area.width()).arg(area.height())
+                                        .arg(drawn.width()).arg(drawn.height())));
                 t->app->showMenu();
             }
         }
