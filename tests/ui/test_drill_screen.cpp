@@ -92,6 +92,45 @@ private Q_SLOTS:
         }
     }
 
+    // The character stands on the "今回" bar from the bottom of its climb to
+    // the top, on every unit in both layouts: inside the window, and neither
+    // covering a control nor covered by one (the pictures and the grid's box
+    // below the bars, the panel at its left, the captions above).
+    void theCharacterCoversNothing() {
+        struct Place {
+            const char* name;
+            int16_t firstTry, afterWrong;
+        };
+        const Place places[] = {{"bottom", 0, 1}, {"middle", 1, 1}, {"top", 1, 0}};
+        for (const auto& unit : kap::kUnits) {
+            for (int layout : {1, 2}) {
+                kap::DrillScreen* s = kaptest::openUnit(*t, unit.form, layout);
+                QVERIFY(s);
+                QWidget* character = find(s, "Image1");
+                QVERIFY(character);
+                for (const Place& at : places) {
+                    const QString what = QString("form %1, layout %2, %3").arg(unit.form).arg(layout).arg(at.name);
+                    s->state().VisitFirstTry = at.firstTry;
+                    s->state().VisitAfterWrong = at.afterWrong;
+                    s->state().VisitHints = 0;
+                    s->drawRatingBars();
+                    const QRect c = character->geometry();
+                    // its feet on the top of the blue column (the green one at the bottom)
+                    const double top = at.firstTry == 0 ? 24000 : 24000 - 14000.0 * at.firstTry / (at.firstTry + at.afterWrong);
+                    QCOMPARE(c.bottom() + 1, int(std::lround(s->surface().toPx(0, top).y())));
+                    QVERIFY2(s->rect().contains(c), qPrintable(what));
+                    for (QWidget* w : s->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                        if (w != character && w->isVisible())
+                            QVERIFY2(!w->geometry().intersects(c),
+                                     qPrintable(QStringLiteral("%1: the character at %2,%3 and %4 at %5,%6 %7x%8")
+                                                    .arg(what).arg(c.x()).arg(c.y()).arg(w->objectName())
+                                                    .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+                }
+                t->app->showMenu();
+            }
+        }
+    }
+
     void opensInRandomModeWithStartButton() {
         t->app->state().PupilName = "たろう";
         auto* s = open();
