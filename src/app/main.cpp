@@ -26,9 +26,10 @@ namespace {
 // --first-frame (for the start-up benchmark): prints "first-frame ..." once the
 // first screen has been painted into its window, which happens only after
 // the window system has exposed it (a repaint() right after show() paints
-// nothing yet); then loads the chime (its samples, the sound library, the
-// output) on its worker thread as the first unit opened would, waits for it,
-// prints "chime-ready" and quits.
+// nothing yet); then opens the speed unit as the menu would, waits until it
+// is painted and its chime (the samples, the sound library, the output,
+// loaded on the chime's worker thread) is ready, prints "chime-ready" and
+// "unit-ready" with the peak memory so far, and quits.
 
 class FirstFrameReport : public QObject {
 public:
@@ -48,8 +49,15 @@ protected:
             // window's contents flushed, before the event loop runs again
             QTimer::singleShot(0, this, [this] {
                 kap::printFirstFrameLine();
-                app_.midi().waitReady(); // loads the chime as a unit opening does
-                std::printf("chime-ready\n");
+                app_.openUnit(12);
+                unit_ = app_.current();
+                if (unit_) unit_->installEventFilter(this);
+            });
+        } else if (o == unit_ && e->type() == QEvent::Paint && !unitReported_) {
+            unitReported_ = true;
+            QTimer::singleShot(0, this, [this] {
+                app_.midi().waitReady(); // the chime the unit opened
+                std::printf("chime-ready\nunit-ready hwm_kb=%ld\n", kap::peakResidentKb());
                 std::fflush(stdout);
                 QApplication::exit(0);
             });
@@ -60,7 +68,9 @@ protected:
 private:
     kap::App& app_;
     QObject* watched_ = nullptr;
+    QObject* unit_ = nullptr;
     bool reported_ = false;
+    bool unitReported_ = false;
 };
 
 // Prints the usage or the version, or what was wrong; -1 when the program runs.
