@@ -4,13 +4,15 @@
 #include <alsa/asoundlib.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -120,16 +122,36 @@ private:
 // long enough that a busy machine does not let it run dry in a note.
 constexpr unsigned kLatencyUs = 60000;
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// The sample file mapped read-only: its pages are read in as the notes play
+// and shared with the page cache, nothing is copied.
+struct MappedFile {
+    const char* data = nullptr;
+    size_t size = 0;
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data) ::munmap(const_cast<char*>(data), size);
+    }
+    bool map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = static_cast<const char*>(p);
+                size = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        return data != nullptr;
+    }
+};
 
 class SampleMidiOut : public MidiOut {
 public:
-    SampleMidiOut(std::string file, PcmSinkFactory sink) : file_(std::move(file)), makeSink_(std::move(sink)) {}
+    SampleMidiOut(std::string file, PcmSinkFactory sink) : path_(std::move(file)), makeSink_(std::move(sink)) {}
 
     ~SampleMidiOut() override {
         {
@@ -164,8 +186,11 @@ public:
         const int status = int(msg & 0xF0), key = int((msg >> 8) & 0x7F), velocity = int((msg >> 16) & 0x7F);
         if (status != 0x90 || velocity == 0) return; // a note's end is in its samples
         waitReady();
-        const ChimeNote* note = samples_.find(key, velocity);
-        if (!note || !sink_) return;
+        if (!sink_) return;
+        const ChimeNoteView* note = nullptr;
+        for (const ChimeNoteView& n : notes_)
+            if (n.key == key && n.velocity == velocity) note = &n;
+        if (!note) return;
         {
             std::lock_guard lock(mutex_);
             commands_.push_back(note);
@@ -188,21 +213,21 @@ public:
 
 private:
     struct Voice {
-        const ChimeNote* note;
+        const ChimeNoteView* note;
         long pos; // the next frame of the note; negative: not started yet
     };
 
     // The worker: loads, then mixes the sounding notes into the sink.
     void run() {
         {
-            std::string bytes;
-            ChimeSamples s;
-            if (readFile(file_, bytes) && decodeChimeSamples(bytes, s) && !s.notes.empty()) {
-                std::unique_ptr<PcmSink> sink = makeSink_ ? makeSink_(s.sampleRate) : openAlsaSink(s.sampleRate);
+            int rate = 0;
+            std::vector<ChimeNoteView> notes;
+            if (file_.map(path_) && viewChimeSamples(file_.data, file_.size, rate, notes) && !notes.empty()) {
+                std::unique_ptr<PcmSink> sink = makeSink_ ? makeSink_(rate) : openAlsaSink(rate);
                 if (sink) {
-                    samples_ = std::move(s);
+                    notes_ = std::move(notes);
                     sink_ = std::move(sink);
-                    lead_ = long(samples_.sampleRate) * long(kLatencyUs) / 1000000L;
+                    lead_ = long(rate) * long(kLatencyUs) / 1000000L;
                 }
             }
             std::lock_guard lock(mutex_);
@@ -215,14 +240,14 @@ private:
         std::vector<int32_t> mix;
         std::vector<int16_t> out;
         for (;;) {
-            std::deque<const ChimeNote*> taken;
+            std::deque<const ChimeNoteView*> taken;
             {
                 std::unique_lock lock(mutex_);
                 cv_.wait(lock, [&] { return quit_ || !commands_.empty() || !voices.empty(); });
                 if (quit_) break;
                 taken.swap(commands_);
             }
-            for (const ChimeNote* n : taken) {
+            for (const ChimeNoteView* n : taken) {
                 if (!n) {
                     voices.clear();
                     sink_->drop();
@@ -238,11 +263,11 @@ private:
             constexpr long kChunk = 256;
             mix.assign(size_t(kChunk), 0);
             for (Voice& v : voices) {
-                const long size = long(v.note->frames.size());
+                const long size = long(v.note->count);
                 for (long i = 0; i < kChunk; ++i, ++v.pos)
                     if (v.pos >= 0 && v.pos < size) mix[size_t(i)] += v.note->frames[size_t(v.pos)];
             }
-            std::erase_if(voices, [](const Voice& v) { return v.pos >= long(v.note->frames.size()); });
+            std::erase_if(voices, [](const Voice& v) { return v.pos >= long(v.note->count); });
             out.resize(mix.size());
             for (size_t i = 0; i < mix.size(); ++i) out[i] = int16_t(std::clamp(mix[i], -32768, 32767));
             if (!sink_->write(out.data(), int(out.size()))) {
@@ -253,7 +278,7 @@ private:
         }
     }
 
-    const std::string file_;
+    const std::string path_;
     const PcmSinkFactory makeSink_;
     std::thread worker_;
     bool started_ = false;   // owner thread only
@@ -263,9 +288,10 @@ private:
     std::condition_variable cv_;
     bool ready_ = false;                    // guarded by mutex_
     bool quit_ = false;                     // guarded by mutex_
-    std::deque<const ChimeNote*> commands_; // guarded by mutex_; null: silence
+    std::deque<const ChimeNoteView*> commands_; // guarded by mutex_; null: silence
     // set by the worker before ready_, read-only afterwards
-    ChimeSamples samples_;
+    MappedFile file_;
+    std::vector<ChimeNoteView> notes_;
     std::unique_ptr<PcmSink> sink_;
     long lead_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "core/ChimeSamples.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,33 @@ std::string encodeChimeSamples(const ChimeSamples& s) {
             out.push_back(char(uint16_t(f) >> 8));
         }
     return out;
+}
+
+bool viewChimeSamples(const char* bytes, size_t size, int& sampleRate, std::vector<ChimeNoteView>& notes) {
+    static_assert(std::endian::native == std::endian::little, "the sample file is little-endian");
+    notes.clear();
+    if (size < 16 || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
+    const std::string head(bytes, std::min<size_t>(size, 16 + size_t(kMaxNotes) * 16));
+    const uint32_t rate = get32(head, 8), count = get32(head, 12);
+    if (rate == 0 || rate > 192000 || count > kMaxNotes || size < 16 + size_t(count) * 16) return false;
+    std::vector<ChimeNoteView> out;
+    size_t at = 16 + size_t(count) * 16;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t row = 16 + size_t(i) * 16;
+        ChimeNoteView v;
+        v.key = int(get32(head, row));
+        v.velocity = int(get32(head, row + 4));
+        const uint32_t frames = get32(head, row + 12);
+        if (v.key < 0 || v.key > 127 || v.velocity < 1 || v.velocity > 127 || frames > kMaxFrames) return false;
+        v.count = frames;
+        v.frames = reinterpret_cast<const int16_t*>(bytes + at);
+        at += size_t(frames) * 2;
+        out.push_back(v);
+    }
+    if (at != size) return false;
+    sampleRate = int(rate);
+    notes = std::move(out);
+    return true;
 }
 
 bool decodeChimeSamples(const std::string& bytes, ChimeSamples& out) {

@@ -46,6 +46,17 @@ std::string encodeChimeSamples(const ChimeSamples& s);
 // one: a wrong header, a count or length that the bytes do not hold.
 bool decodeChimeSamples(const std::string& bytes, ChimeSamples& out);
 
+// The notes of a file's bytes in place, without copying its frames (the
+// program maps the file and plays from the mapping). Little-endian hosts
+// only, as the file; false where decodeChimeSamples() refuses the bytes.
+struct ChimeNoteView {
+    int key = 0;
+    int velocity = 0;
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+};
+bool viewChimeSamples(const char* bytes, size_t size, int& sampleRate, std::vector<ChimeNoteView>& notes);
+
 // A float sample in [-1, 1] as int16, rounded and clamped.
 int16_t toPcm16(float v);
 

@@ -599,7 +599,8 @@ void TestChime::outputEndsTheNotesOnClose() {
     QCOMPARE(stream->frames.size(), afterClose);
 }
 
-// What is not a sample file of the chime is refused as a whole.
+// What is not a sample file of the chime is refused as a whole, read or
+// looked at in place.
 void TestChime::damagedSampleFilesRefused_data() {
     ChimeSamples good;
     good.sampleRate = 44100;
@@ -626,10 +627,19 @@ void TestChime::damagedSampleFilesRefused() {
     QFETCH(bool, read);
     ChimeSamples s;
     QCOMPARE(decodeChimeSamples(bytes.toStdString(), s), read);
+    // read in place (as the output maps the file): the same verdict, the same frames
+    int rate = 0;
+    std::vector<ChimeNoteView> view;
+    QCOMPARE(viewChimeSamples(bytes.constData(), size_t(bytes.size()), rate, view), read);
     if (!read) {
         QVERIFY(s.notes.empty());
+        QVERIFY(view.empty());
         return;
     }
+    QCOMPARE(rate, 44100);
+    QCOMPARE(view.size(), size_t(2));
+    QCOMPARE(view[0].key, 84);
+    QCOMPARE(std::vector<int16_t>(view[1].frames, view[1].frames + view[1].count), (std::vector<int16_t>{-32768, 32767}));
     QCOMPARE(s.sampleRate, 44100);
     QCOMPARE(s.notes.size(), size_t(2));
     QCOMPARE(s.notes[1].frames, (std::vector<int16_t>{-32768, 32767}));
