@@ -1,5 +1,6 @@
 // kaperon6: arithmetic drills for the sixth school year.
 #include <QApplication>
+#include <QFont>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -156,6 +157,9 @@ int main(int argc, char** argv) {
     qtHandler = qInstallMessageHandler(programMessages);
     openingWindowSystem = true;
     QApplication qapp(argc, argv);
+    // every window in the Gothic face the screens use: no second face (the
+    // system's default sans-serif) is loaded for what names no font
+    QApplication::setFont(QFont(QString::fromUtf8(kap::kGothic)));
     openingWindowSystem = false;
     for (const QString& line : std::as_const(heldBack)) std::fprintf(stderr, "%s\n", qPrintable(line));
     heldBack.clear();
