@@ -15,7 +15,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
-#include "class/ClassScreen.h"
+#include "app/ClassView.h"
 #include "core/AtomicFile.h"
 #include "core/Counter.h"
 #include "core/History.h"
@@ -188,7 +188,11 @@ void App::showMenu() {
     switchTo(new MenuScreen(*this));
 }
 
-void App::showClass() { switchTo(new ClassScreen(*this)); }
+void App::showClass() {
+    // the class view's module, loaded the first time (stays on the records
+    // screen when it cannot be)
+    if (const ClassViewEntry* view = classView()) switchTo(view->makeScreen(*this));
+}
 
 void App::openUnit(int form) {
     const UnitDefinition* u = unit(form);

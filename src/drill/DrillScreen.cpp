@@ -422,8 +422,11 @@ void DrillScreen::drawRatingBars() {
     if (surface_.hasKept() && same(pic, bars_)) return;
     Figure bars;
     for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+    // the character stands on the top of the bar: at the bottom of its climb
+    // where the layout puts it, above the pictures and boxes below the bars
     if (pic.characterTop)
-        if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
+        if (auto* im = control("Image1"))
+            im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())) - im->height());
     surface_.draw(bars, true);
     update(surface_.takeDirty());
     bars_ = std::move(pic);
@@ -497,13 +500,12 @@ void DrillScreen::paintNow() {
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-// The surface is opaque and as large as the form: painting is a copy of
-// the part to be painted.
+// The surface is opaque: painting is a copy of its pixels where it has
+// them and the background colour elsewhere.
 void DrillScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect r = e->rect() & surface_.image().rect();
-    p.drawImage(r.topLeft(), surface_.image(), r);
+    surface_.paint(p, e->rect() & rect());
 }
 
 int digitOfKey(int key, const QString& text) {

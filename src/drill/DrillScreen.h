@@ -73,6 +73,9 @@ public:
     void redraw();
     // Paints what has changed now, before a chime blocks the thread.
     void paintNow();
+    // The rating bars of the counts now on the surface, when they changed,
+    // with the character standing on the "今回" bar.
+    void drawRatingBars();
     // Presses a button the way a pointer does, when it is shown. False when
     // it is hidden or not a button.
     bool pressIfShown(const QString& name, CallSite where = CallSite::here());
@@ -129,7 +132,6 @@ private:
     void markRight();       // ○, the next button, the mode bar, the correct count
     void countQuestion();   // the chime of a right answer, the attempt count
     void showScore();       // the rating bars and the score grid
-    void drawRatingBars();  // the bars on the surface, when their counts changed
     void showExplanation(); // the explanation lines after a right answer
     void setCaption(bool counting);
 
