@@ -1,10 +1,12 @@
 #include "drill/MarkEntry.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "drill/Accessible.h"
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
 
@@ -60,6 +62,14 @@ void MarkEntry::paint(DrillScreen& s) {
     for (int i = 0; i < g.controls.size(); ++i) {
         const Colour c = marks_.marked(i) ? g.marked : g.unmarked ? *g.unmarked : questionColours_[size_t(i)];
         QWidget* w = s.control(g.controls[i]);
+        // marked is checked for assistive technology, whatever its colour
+        if (w && w->property(kAccessibleChecked) != QVariant(marks_.marked(i))) {
+            w->setProperty(kAccessibleChecked, marks_.marked(i));
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent ev(w, changed);
+            QAccessible::updateAccessibility(&ev);
+        }
         if (g.paint == MarkPaint::Back) {
             if (backColour(w) != c) setBackColour(w, c);
         } else if (foreColour(w) != c) {

@@ -2,6 +2,7 @@
 
 #include "drill/Accessible.h"
 
+#include <QAccessible>
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -34,6 +35,7 @@ QFont fittedFont(const QFont& font, const QString& text, int room) {
 }
 
 KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
+    installAccessibleControls();
     setFocusPolicy(Qt::NoFocus);
     // it fills all of itself: nothing under it needs painting with it
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -140,6 +142,7 @@ void KButton::paintFace(QPainter& p) {
 }
 
 KShape::KShape(bool rounded, QWidget* parent) : QWidget(parent), rounded_(rounded) {
+    installAccessibleControls();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -295,7 +298,7 @@ QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen) 
     return out;
 }
 
-KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}
+KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) { installAccessibleControls(); }
 
 int KFitLabel::textRoom() const {
     // a little room either side, as a label's text never touches its frame
@@ -332,8 +335,56 @@ bool KBox::event(QEvent* e) {
     // score grid, the cover over the keys): that need not be painted
     if (e->type() == QEvent::DynamicPropertyChange)
         setAttribute(Qt::WA_OpaquePaintEvent, property("kapBack").isValid());
+    if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && property("kapBack").isValid())
+        coverChanged(e->type() == QEvent::ShowToParent);
     return QWidget::event(e);
 }
+
+namespace {
+bool coveringBox(const QWidget* w) { return qobject_cast<const KBox*>(w) && w->property("kapBack").isValid(); }
+} // namespace
+
+void KBox::coverChanged(bool shown) {
+    QWidget* parent = parentWidget();
+    if (!parent) return;
+    // what lies under it is drawn now, or no longer: assistive technology
+    // hears of it, and the keyboard leaves a control that went under it
+    const QObjectList& siblings = parent->children();
+    const qsizetype self = siblings.indexOf(this);
+    for (qsizetype i = 0; i < self; ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (!w || w->isHidden() || !geometry().contains(w->geometry())) continue;
+        QList<QWidget*> under{w};
+        under += w->findChildren<QWidget*>();
+        for (QWidget* u : under) {
+            QAccessible::State changed;
+            changed.invisible = true;
+            QAccessibleStateChangeEvent ev(u, changed);
+            QAccessible::updateAccessibility(&ev);
+        }
+    }
+    if (!shown) return;
+    QWidget* win = window();
+    if (QWidget* f = win->focusWidget(); f && f != win && isCovered(f)) {
+        if (win->focusPolicy() != Qt::NoFocus) win->setFocus(Qt::OtherFocusReason);
+        else f->clearFocus();
+    }
+}
+
+bool isCovered(const QWidget* w) {
+    for (const QWidget* c = w; c && !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+        const QWidget* parent = c->parentWidget();
+        const QRect place(w->mapTo(parent, QPoint(0, 0)), w->size());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(c)) + 1; i < siblings.size(); ++i) {
+            auto* o = qobject_cast<const QWidget*>(siblings[i]);
+            if (o && !o->isHidden() && coveringBox(o) && o->geometry().contains(place)) return true;
+        }
+    }
+    return false;
+}
+
+bool isDrawn(const QWidget* w) { return w && w->isVisibleTo(w->window()) && !isCovered(w); }
 
 } // namespace kap
 

@@ -123,6 +123,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     bool event(QEvent* e) override;
+
+private:
+    void coverChanged(bool shown);
 };
 
 } // namespace kap
@@ -187,6 +190,14 @@ private:
 // each row from the left; the controls lying on a panel (a shape shown)
 // are read together, in rows, where the panel stands among the rest.
 QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen);
+
+// Whether a control is not drawn although shown: it lies whole under a box
+// with a back colour stacked above it (the cover over the digit keys, the
+// banner over the score grid), at its own level or an ancestor's. Such a
+// control never takes the keyboard and is not reported as showing.
+bool isCovered(const QWidget* w);
+// Whether a control is drawn now: shown within its window and not covered.
+bool isDrawn(const QWidget* w);
 
 // Paints the keyboard's frame inside a control's rectangle.
 void paintFocusFrame(QPainter& p, const QRect& r);
