@@ -177,8 +177,22 @@ bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
     }
     if (open.empty()) return true;
     int next;
-    if (at == open.end()) next = step > 0 ? open.front() : open.back();
-    else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    if (at == open.end()) {
+        next = step > 0 ? open.front() : open.back();
+    } else if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+        next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    } else {
+        // an arrow: the nearest square, face or edge that way on the figure
+        // (none that way: the frame stays)
+        QList<QRect> places;
+        for (int c : open) {
+            QWidget* w = s.control(setup_.groups[size_t(group_)].controls[c]);
+            places << QRect(w->mapTo(&s, QPoint(0, 0)), w->size());
+        }
+        const int i = nearestInDirection(places, int(at - open.begin()), Qt::Key(k));
+        if (i < 0) return true;
+        next = open[size_t(i)];
+    }
     showFocus(s, next);
     return true;
 }

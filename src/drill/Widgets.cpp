@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -382,6 +383,40 @@ bool isCovered(const QWidget* w) {
         }
     }
     return false;
+}
+
+int nearestInDirection(const QList<QRect>& places, int from, Qt::Key arrow) {
+    if (from < 0 || from >= places.size()) return -1;
+    const QPointF c = QRectF(places[from]).center();
+    int best = -1, bestCone = -1;
+    double score = 0, cone = 0;
+    for (int i = 0; i < places.size(); ++i) {
+        if (i == from) continue;
+        const QPointF d = QRectF(places[i]).center() - c;
+        double along = 0, across = 0;
+        switch (arrow) {
+        case Qt::Key_Right: along = d.x(); across = d.y(); break;
+        case Qt::Key_Left: along = -d.x(); across = d.y(); break;
+        case Qt::Key_Down: along = d.y(); across = d.x(); break;
+        case Qt::Key_Up: along = -d.y(); across = d.x(); break;
+        default: return -1;
+        }
+        if (along < 0.5) continue; // not that way
+        across = std::abs(across);
+        if (across <= along) {
+            const double dist = along * along + across * across;
+            if (bestCone < 0 || dist < cone) {
+                bestCone = i;
+                cone = dist;
+            }
+        }
+        const double sc = along + 2 * across;
+        if (best < 0 || sc < score) {
+            best = i;
+            score = sc;
+        }
+    }
+    return bestCone >= 0 ? bestCone : best;
 }
 
 bool isDrawn(const QWidget* w) { return w && w->isVisibleTo(w->window()) && !isCovered(w); }

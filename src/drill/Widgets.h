@@ -199,6 +199,13 @@ bool isCovered(const QWidget* w);
 // Whether a control is drawn now: shown within its window and not covered.
 bool isDrawn(const QWidget* w);
 
+// The control an arrow key leads to from `from`: of the candidates whose
+// middle lies that way, the nearest within 45 degrees of the arrow's line,
+// else the one nearest to that line (a step along it counts once, a step
+// across it twice); -1 when none lies that way. Places are rectangles in
+// one widget's coordinates; `from` is an index into them.
+int nearestInDirection(const QList<QRect>& places, int from, Qt::Key arrow);
+
 // Paints the keyboard's frame inside a control's rectangle.
 void paintFocusFrame(QPainter& p, const QRect& r);
 

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "drill/CellEntryWidgets.h"
 #include "drill/DrillScreen.h"
+#include "drill/MarkEntry.h"
 #include "drill/Widgets.h"
 #include "support/TestApp.h"
 #include "support/UnitScreen.h"
@@ -342,6 +343,101 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), kap::kScoreGridKey);
         QVERIFY(visible(s, "Picture1"));
         QVERIFY(QAccessible::queryAccessibleInterface(grid)->state().invisible);
+    }
+
+    // On the nets and cube screens an arrow takes the frame to the nearest
+    // square, face or edge in its direction (the nearest within 45 degrees
+    // of it when there is one), and leaves it where it is when none lies
+    // that way; from every choice of questions of every mode.
+    void arrowsFollowTheFigure_data() {
+        QTest::addColumn<int>("form");
+        QTest::newRow("nets") << 4;
+        QTest::newRow("cube") << 5;
+    }
+    void arrowsFollowTheFigure() {
+        QFETCH(int, form);
+        TestApp t;
+        t.app->setRandom(std::make_unique<kap::RealRandom>(unsigned(40 + form)));
+        t.app->state().RecordMode = 1;
+        t.app->openUnit(form);
+        auto* s = qobject_cast<kap::DrillScreen*>(t.current());
+        QVERIFY(s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        auto* marks = dynamic_cast<kap::MarkEntry*>(&s->entry());
+        QVERIFY(marks);
+        int moves = 0;
+        for (int mode : s->def().shownModes) {
+            for (int question = 0; question < 2; ++question) {
+                s->setFocus(Qt::OtherFocusReason);
+                if (!visible(s, "Command1")) QTest::keyClick(s, kap::kModeBarKey);
+                QVERIFY(click(s, QString("Command16(%1)").arg(mode)));
+                QVERIFY(click(s, "Command1"));
+                s->setFocus(Qt::OtherFocusReason);
+                const QStringList& names = marks->setup().groups[size_t(marks->group())].controls;
+                QList<int> open;
+                for (int c = 0; c < names.size(); ++c)
+                    if (visible(s, names[c])) open << c;
+                QVERIFY(open.size() >= 2);
+                auto middle = [&](int c) {
+                    QWidget* w = find(s, names[c]);
+                    return QRectF(QRectF(w->mapTo(s, QPoint(0, 0)), QSizeF(w->size()))).center();
+                };
+                // the frame onto a choice by Tab, round the screen
+                auto frameOn = [&](int c) {
+                    const qsizetype limit = 2 * (open.size() + s->tabButtons().size()) + 2;
+                    for (qsizetype i = 0; i < limit && marks->focus() != c; ++i) {
+                        QWidget* f = QApplication::focusWidget();
+                        QTest::keyClick(f && f->window() == s ? f : s, Qt::Key_Tab);
+                    }
+                    return marks->focus() == c;
+                };
+                for (int from : open) {
+                    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+                        QVERIFY(frameOn(from));
+                        QTest::keyClick(s, k);
+                        const int to = marks->focus();
+                        const QString where = QString("mode %1 %2 key %3 to %4").arg(mode).arg(names[from]).arg(k).arg(names.value(to));
+                        // what lies that way, and within 45 degrees of it
+                        auto way = [&](int c) {
+                            const QPointF d = middle(c) - middle(from);
+                            switch (k) {
+                            case Qt::Key_Up: return QPointF(-d.y(), d.x());
+                            case Qt::Key_Down: return QPointF(d.y(), d.x());
+                            case Qt::Key_Left: return QPointF(-d.x(), d.y());
+                            default: return d;
+                            }
+                        };
+                        QList<int> ahead, cone;
+                        for (int c : open) {
+                            if (c == from) continue;
+                            const QPointF w = way(c);
+                            if (w.x() <= 0.5) continue;
+                            ahead << c;
+                            if (std::abs(w.y()) <= w.x()) cone << c;
+                        }
+                        if (ahead.isEmpty()) {
+                            QVERIFY2(to == from, qPrintable(where));
+                            continue;
+                        }
+                        QVERIFY2(ahead.contains(to), qPrintable(where));
+                        ++moves;
+                        if (cone.isEmpty()) continue;
+                        QVERIFY2(cone.contains(to), qPrintable(where));
+                        const double dist = QLineF(middle(from), middle(to)).length();
+                        for (int c : cone) QVERIFY2(QLineF(middle(from), middle(c)).length() >= dist - 0.01, qPrintable(where));
+                    }
+                }
+                // leave the question: the marks right by keys, so the next one comes
+                QTest::keyClick(s, Qt::Key_Backspace);
+                for (int c : s->state().question.expectedChoices) {
+                    QVERIFY(frameOn(c));
+                    QTest::keyClick(s, Qt::Key_Space);
+                }
+                QTest::keyClick(s, Qt::Key_Return);
+                QCOMPARE(textOf(s, "Text2"), QString("○"));
+            }
+        }
+        QVERIFY(moves > 50);
     }
 };
 
