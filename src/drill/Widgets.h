@@ -1,12 +1,18 @@
 #pragma once
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 class QPainter;
+
+namespace kap {
+class KFocusFrame;
+}
 
 #include "drill/Layout.h"
 
@@ -90,7 +96,14 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override; // Enter or Space presses it
-    void paintEvent(QPaintEvent* e) override;  // with the keyboard's frame when it has the focus
+    void paintEvent(QPaintEvent* e) override;
+    // the keyboard's frame round it while it has the focus
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QPointer<KFocusFrame> frame_;
 };
 
 // A label whose text is painted smaller when it is wider than the label at
@@ -168,8 +181,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// The orange frame that shows which control the keyboard is on (a square,
-// face or edge to mark), drawn around it; clicks pass through it.
+// The keyboard's frame (orange, edged in black) drawn around a control that
+// does not take the keyboard itself (a cell, square, face or edge); clicks
+// pass through it.
 class KFocusFrame : public QWidget {
     Q_OBJECT
 public:
@@ -183,6 +197,32 @@ protected:
 
 private:
     QPointer<QWidget> target_;
+};
+
+// A number or name box that shows the keyboard's frame while it has it.
+class KNumberBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit KNumberBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// A choice among options (the question count) that shows the keyboard's
+// frame while it has it.
+class KOption : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit KOption(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QPointer<KFocusFrame> frame_;
 };
 
 // Controls in reading order, by their places in `screen`: rows from the

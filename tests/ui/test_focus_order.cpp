@@ -20,9 +20,12 @@ namespace {
 
 const QRgb kOrange = qRgb(255, 128, 0);
 
-// How many pixels of the keyboard's orange a picture of a control holds.
+// How many pixels of the keyboard's orange the screen shows on a control
+// and just round it (where the frame of a picture lies).
 int orangePixels(QWidget* w) {
-    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* screen = w->window();
+    const QRect around = QRect(w->mapTo(screen, QPoint(0, 0)), w->size()).adjusted(-6, -6, 6, 6);
+    const QImage img = screen->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == kOrange;

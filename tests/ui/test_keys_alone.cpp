@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <cmath>
 
 #include "core/Random.h"
 #include "drill/CellEntryWidgets.h"
@@ -135,6 +136,103 @@ void typeCells(kap::DrillScreen* s) {
         if (e.fixedTarget() != next) QVERIFY2(frameTo(s, next), qPrintable(cells->setup().cells.value(next)));
         QTest::keyClicks(s, QString::number(e.cell(next).rule.expected));
     }
+}
+
+// The relative luminance of a colour, and the contrast of two.
+double luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether the pixels show a frame round `place` (window pixels): on every
+// line across each of its sides (a pixel apart, the corners left out), two
+// pixels or more side by side that changed at a contrast of 3:1 or more
+// from the picture without the frame. An empty text when they do.
+QString frameFault(const QImage& before, const QImage& after, const QRect& place) {
+    const int reach = 7; // how far out and in a line looks from the side
+    struct Side {
+        const char* name;
+        QPoint start, along, in;
+        int length;
+    };
+    const Side sides[] = {
+        {"top", place.topLeft(), {1, 0}, {0, 1}, place.width()},
+        {"bottom", place.bottomLeft(), {1, 0}, {0, -1}, place.width()},
+        {"left", place.topLeft(), {0, 1}, {1, 0}, place.height()},
+        {"right", place.topRight(), {0, 1}, {-1, 0}, place.height()},
+    };
+    for (const Side& side : sides) {
+        // the corners left out, where a line across one side runs along another
+        const int corner = std::max(side.length / 8, 8);
+        for (int t = corner; t < side.length - corner; ++t) {
+            int run = 0, longest = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                const QPoint p = side.start + side.along * t + side.in * d;
+                const bool changed = before.rect().contains(p) &&
+                                     contrast(before.pixel(p), after.pixel(p)) >= 3.0;
+                run = changed ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest < 2) return QString("%1 side at %2: %3 px").arg(side.name).arg(t).arg(longest);
+        }
+    }
+    return {};
+}
+
+// The control the keyboard is on: the one with the focus, or on a unit
+// screen's entry the cell or choice in its frame.
+QWidget* keyboardTarget(QWidget* screen) {
+    QWidget* f = QApplication::focusWidget();
+    if (f && f != screen && f->window() == screen) return f;
+    auto* s = qobject_cast<kap::DrillScreen*>(screen);
+    if (!s) return nullptr;
+    if (auto* c = dynamic_cast<kap::CellEntryWidgets*>(&s->entry()); c && c->framed() >= 0)
+        return find(s, c->setup().cells.value(c->framed()));
+    if (auto* m = dynamic_cast<kap::MarkEntry*>(&s->entry()); m && m->focus() >= 0)
+        return find(s, m->setup().groups[size_t(m->group())].controls.value(m->focus()));
+    return nullptr;
+}
+
+// Tab once round a screen from the screen itself: every control the
+// keyboard reaches shows the frame in the pixels. The faults, and how many
+// controls were looked at.
+QStringList framesSeen(QWidget* screen, const QString& what, int* looked) {
+    QStringList faults;
+    screen->setFocus(Qt::OtherFocusReason);
+    // a screen that hands its focus on (the usage text to 戻る): none at all
+    if (QWidget* f = QApplication::focusWidget(); f && f != screen) f->clearFocus();
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("KAP_SHOT_DIR"))
+        qInfo("%s: before with %s", qPrintable(what), QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    const QImage before = screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList seenNames;
+    for (int i = 0; i < 120; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f && f->window() == screen ? f : screen, Qt::Key_Tab);
+        QWidget* target = keyboardTarget(screen);
+        if (!target) continue;
+        if (seenNames.contains(target->objectName())) break;
+        seenNames << target->objectName();
+        ++*looked;
+        const QImage after = screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect place(target->mapTo(screen, QPoint(0, 0)), target->size());
+        if (const QString fault = frameFault(before, after, place); !fault.isEmpty()) {
+            faults << QString("%1 %2: %3").arg(what, target->objectName(), fault);
+            if (const QString dir = qEnvironmentVariable("KAP_SHOT_DIR"); !dir.isEmpty()) {
+                const QRect around = place.adjusted(-8, -8, 8, 8);
+                before.copy(around).scaled(around.size() * 4).save(dir + "/" + what + "-" + target->objectName() + "-before.png");
+                after.copy(around).scaled(around.size() * 4).save(dir + "/" + what + "-" + target->objectName() + "-after.png");
+            }
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -438,6 +536,59 @@ private Q_SLOTS:
             }
         }
         QVERIFY(moves > 50);
+    }
+
+    // The frame, in the pixels, on every control the keyboard reaches: the
+    // records screen (with its panels' steps), the menu, a usage text and
+    // every unit screen at a question, in both layouts; two pixels wide at
+    // least all round, at 3:1 or more against what the control shows
+    // without it.
+    void everyFocusableControlShowsTheFrame_data() {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("800x600") << 1;
+        QTest::newRow("1024x768") << 2;
+    }
+    void everyFocusableControlShowsTheFrame() {
+        QFETCH(int, layout);
+        TestApp t;
+        t.app->setRandom(std::make_unique<kap::RealRandom>(unsigned(layout)));
+        t.app->state().ResolutionMode = int16_t(layout);
+        QStringList faults;
+        int looked = 0;
+        t.app->showRecords();
+        QWidget* r = t.current();
+        QVERIFY(QTest::qWaitForWindowActive(r));
+        faults += framesSeen(r, "records", &looked);
+        QVERIFY(click(r, "Command4"));
+        QTest::keyClicks(find(r, "Text2"), "123");
+        QTest::keyClick(find(r, "Text2"), Qt::Key_Return);
+        faults += framesSeen(r, "records with 123", &looked);
+        QVERIFY(click(r, "Command9"));
+        QTest::keyClicks(find(r, "Text3"), "77");
+        QTest::keyClick(find(r, "Text3"), Qt::Key_Return);
+        faults += framesSeen(r, "records creating", &looked);
+        t.app->state().ResolutionMode = int16_t(layout);
+        t.app->state().RecordMode = 1;
+        t.app->showMenu();
+        QVERIFY(QTest::qWaitForWindowActive(t.current()));
+        faults += framesSeen(t.current(), "menu", &looked);
+        t.app->showHelp(9);
+        QVERIFY(QTest::qWaitForWindowActive(t.current()));
+        faults += framesSeen(t.current(), "usage", &looked);
+        for (int form : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19}) {
+            t.app->openUnit(form);
+            auto* s = qobject_cast<kap::DrillScreen*>(t.current());
+            QVERIFY(s);
+            QVERIFY(QTest::qWaitForWindowActive(s));
+            QTest::keyClick(s, kap::kModeBarKey); // the mode bar shown too
+            s->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(s, Qt::Key_Return);
+            QTest::keyClick(s, kap::kModeBarKey);
+            faults += framesSeen(s, QString("Form%1").arg(form), &looked);
+        }
+        for (const QString& f : faults) qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 controls").arg(faults.size()).arg(looked)));
+        QVERIFY(looked > 200);
     }
 };
 
