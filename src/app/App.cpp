@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -203,6 +205,9 @@ void App::openUnit(int form) {
 
 void App::showHelp(int topic) {
     state_.HelpTopic = int16_t(topic);
+    helpOpener_.clear();
+    if (QWidget* f = QApplication::focusWidget(); f && current_ && (f == current_ || current_->isAncestorOf(f)))
+        helpOpener_ = f->objectName();
     if (auto* d = qobject_cast<DrillScreen*>(current_.data())) {
         hiddenUnit_ = d; // hidden, with its question and its output kept
         d->hide();
@@ -212,13 +217,18 @@ void App::showHelp(int topic) {
 }
 
 void App::returnFromHelp() {
+    const QString opener = std::exchange(helpOpener_, QString());
     if (state_.HelpTopic == 1 || !hiddenUnit_) {
         showRecords();
-        return;
+    } else {
+        DrillScreen* d = hiddenUnit();
+        hiddenUnit_ = nullptr;
+        switchTo(d);
     }
-    DrillScreen* d = hiddenUnit();
-    hiddenUnit_ = nullptr;
-    switchTo(d);
+    // the keyboard where it was when the usage text opened
+    if (!current_ || opener.isEmpty()) return;
+    QWidget* w = current_->objectName() == opener ? current_.data() : current_->findChild<QWidget*>(opener);
+    if (w && w->isVisibleTo(current_) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
 
 void App::leaveUnit(QWidget* s) {
