@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/ClassView.h"
 #include "app/MidiOut.h"
 #include "class/ClassCatalogue.h"
 #include "core/ClassTable.h"
@@ -153,6 +154,7 @@ struct BenchApp {
             std::cerr << "kaperon_bench: cannot prepare " << wd.root << "\n";
             std::exit(1);
         }
+        kap::useClassView(kaperon6_class_view()); // linked in
         auto m = std::make_unique<BenchMidiOut>();
         midi = m.get();
         app = std::make_unique<kap::App>(wd, std::make_unique<kap::RealRandom>(20240601u), std::move(m));

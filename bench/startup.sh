@@ -9,7 +9,8 @@
 #                  thread up to that line, as the program reports it (steady
 #                  under load, where wall-clock time is not)
 #   peak RSS at the first frame - the records screen, before any synth
-#   synth ready  - to its "synth-ready" line (the chime's synth loaded), when
+#   chime ready  - to its "chime-ready" line (the speed unit opened after the
+#                  first frame, its chime's samples and sound output loaded), when
 #                  the program prints one
 #   exit         - to the end of the process (kaperon6 waits for its synth
 #                  before it ends)
@@ -116,11 +117,11 @@ echo "| | kaperon6 --first-frame | minimal window, Japanese line | bare minimal 
 echo "|---|---|---|---|---|"
 echo "| main-thread CPU to the first frame (ms) | $kmc_min / **$kmc_med** / $kmc_max | $jmc_min / **$jmc_med** / $jmc_max | $mmc_min / **$mmc_med** / $mmc_max | **$cpu_ratio_ja** / $cpu_ratio |"
 echo "| first frame, wall-clock (ms) | $kff_min / **$kff_med** / $kff_max | $jff_min / **$jff_med** / $jff_max | $mff_min / **$mff_med** / $mff_max | **$ratio_ja** / $ratio |"
-echo "| synth ready (ms) | $ksy_min / $ksy_med / $ksy_max | | | |"
+echo "| chime ready (ms) | $ksy_min / $ksy_med / $ksy_max | | | |"
 echo "| process end (ms) | $kex_min / $kex_med / $kex_max | $jex_min / $jex_med / $jex_max | $mex_min / $mex_med / $mex_max | |"
 echo "| CPU time, all threads (ms) | $kcpu_min / $kcpu_med / $kcpu_max | $jcpu_min / $jcpu_med / $jcpu_max | $mcpu_min / $mcpu_med / $mcpu_max | |"
-echo "| peak RSS at the first frame (MB) | $kfh_min / **$kfh_med** / $kfh_max | $jfh_min / $jfh_med / $jfh_max | $mfh_min / $mfh_med / $mfh_max | |"
-echo "| peak RSS, whole run (MB) | $krss_min / **$krss_med** / $krss_max | $jrss_min / $jrss_med / $jrss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio_ja / $rss_ratio |"
+echo "| peak RSS at the first frame: records screen (MB) | $kfh_min / **$kfh_med** / $kfh_max | $jfh_min / $jfh_med / $jfh_max | $mfh_min / $mfh_med / $mfh_max | |"
+echo "| peak RSS, whole run: speed unit open, chime ready (MB) | $krss_min / **$krss_med** / $krss_max | $jrss_min / $jrss_med / $jrss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio_ja / $rss_ratio |"
 
 if [ -n "${STARTUP_SUMMARY:-}" ]; then
     cat >"$STARTUP_SUMMARY" <<EOF

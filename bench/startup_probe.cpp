@@ -8,7 +8,7 @@
 // ("first-frame main_cpu_ms=M hwm_kb=H"); a program that prints the bare
 // line (an older build) is read from outside at that moment instead, from
 // /proc (the main thread's run time in schedstat, VmHWM in status);
-// S: to the line "synth-ready", if the program prints one (else -1);
+// S: to the line "chime-ready", if the program prints one (else -1);
 // E: to the end of the process; C: the processor time it used (user and
 // system, all threads); R: its peak resident set size (kB), as the kernel
 // counted it over the whole run. Other output is passed on to
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
                     if (firstFrameHwm < 0) firstFrameHwm = hwm;
                 }
             }
-            else if (line == "synth-ready" && synth < 0)
+            else if (line == "chime-ready" && synth < 0)
                 synth = t - t0;
             else
                 std::fprintf(stderr, "%s\n", line.c_str());

@@ -14,10 +14,12 @@ set -e
 # Building and running: the compiler and CMake, Qt 6 Widgets, Print Support
 # and Charts with the window system plugins and Qt's own Japanese translation
 # (file and print dialogs, message box buttons), FluidSynth with the
-# TimGM6mb SoundFont, the IPA Gothic fonts, giflib (the picture painter),
-# libcrypt (the teacher password's hash).
+# TimGM6mb SoundFont (the build renders the chime's notes with them; the
+# program does not load them), ALSA's library (the program plays the chime
+# through it), the IPA Gothic fonts, giflib (the picture painter), libcrypt
+# (the teacher password's hash).
 RUN="cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins \
-qt6-translations-l10n libgl-dev libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic fontconfig \
+qt6-translations-l10n libgl-dev libfluidsynth-dev timgm6mb-soundfont libasound2-dev fonts-ipafont-gothic fontconfig \
 libgif-dev libcrypt-dev libc-bin"
 # The Debian package: dpkg-buildflags and dpkg-shlibdeps; file for CPack.
 PACKAGE="dpkg-dev file"

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -15,7 +17,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/RecordsScreen.h"
-#include "class/ClassScreen.h"
+#include "app/ClassView.h"
 #include "core/AtomicFile.h"
 #include "core/Counter.h"
 #include "core/History.h"
@@ -188,7 +190,11 @@ void App::showMenu() {
     switchTo(new MenuScreen(*this));
 }
 
-void App::showClass() { switchTo(new ClassScreen(*this)); }
+void App::showClass() {
+    // the class view's module, loaded the first time (stays on the records
+    // screen when it cannot be)
+    if (const ClassViewEntry* view = classView()) switchTo(view->makeScreen(*this));
+}
 
 void App::openUnit(int form) {
     const UnitDefinition* u = unit(form);
@@ -199,6 +205,9 @@ void App::openUnit(int form) {
 
 void App::showHelp(int topic) {
     state_.HelpTopic = int16_t(topic);
+    helpOpener_.clear();
+    if (QWidget* f = QApplication::focusWidget(); f && current_ && (f == current_ || current_->isAncestorOf(f)))
+        helpOpener_ = f->objectName();
     if (auto* d = qobject_cast<DrillScreen*>(current_.data())) {
         hiddenUnit_ = d; // hidden, with its question and its output kept
         d->hide();
@@ -208,13 +217,18 @@ void App::showHelp(int topic) {
 }
 
 void App::returnFromHelp() {
+    const QString opener = std::exchange(helpOpener_, QString());
     if (state_.HelpTopic == 1 || !hiddenUnit_) {
         showRecords();
-        return;
+    } else {
+        DrillScreen* d = hiddenUnit();
+        hiddenUnit_ = nullptr;
+        switchTo(d);
     }
-    DrillScreen* d = hiddenUnit();
-    hiddenUnit_ = nullptr;
-    switchTo(d);
+    // the keyboard where it was when the usage text opened
+    if (!current_ || opener.isEmpty()) return;
+    QWidget* w = current_->objectName() == opener ? current_.data() : current_->findChild<QWidget*>(opener);
+    if (w && w->isVisibleTo(current_) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
 
 void App::leaveUnit(QWidget* s) {

@@ -153,6 +153,10 @@ private:
     std::map<int, DrillState> drillStates_;
     QPointer<QWidget> current_;
     QPointer<QWidget> hiddenUnit_;
+    // The control that had the keyboard on the screen that opened the usage
+    // text (its name; the screen's own name for the screen itself): it has
+    // the keyboard again when the pupil comes back.
+    QString helpOpener_;
     bool ending_ = false;
     bool saveOwed_ = false;
     bool saving_ = false;

@@ -1,9 +1,12 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/ChimeSamples.h"
 
 namespace kap {
 
@@ -50,22 +53,48 @@ private:
     bool open_ = false;
 };
 
-// The real output: an embedded FluidSynth with the given SoundFont (see
-// chimeSoundFont()), played through PulseAudio or ALSA. When neither works,
-// or the SoundFont is missing, it plays nothing and says nothing. FluidSynth
-// (`library`, by default kFluidSynthLibrary) is loaded at run time, with the
-// synth and the SoundFont, on a worker thread started by prepare() or by the
-// first open() (a unit screen opening); nothing waits for it until the first
-// message. When the library is missing the output stays silent.
-std::unique_ptr<MidiOut> makeSynthMidiOut(const std::string& soundFont,
-                                          const std::string& library = "libfluidsynth.so.3");
+// Where the chime's samples go: a stream of mono 16-bit frames at the rate
+// it was opened with.
+class PcmSink {
+public:
+    virtual ~PcmSink() = default;
+    // Queues the frames, blocking while the sink's buffer is full; false
+    // when the stream broke for good.
+    virtual bool write(const int16_t* frames, int count) = 0;
+    // Frames written that have not been heard yet (0 when the stream ran dry).
+    virtual int queued() = 0;
+    // Ends what is queued at once.
+    virtual void drop() = 0;
+};
+
+// Opens the sound system's default output through ALSA's library
+// (`library`, loaded with dlopen on first use and kept); null when the
+// library is missing or no output can be opened. Says nothing on stderr.
+inline constexpr const char* kSoundLibrary = "libasound.so.2";
+std::unique_ptr<PcmSink> openAlsaSink(int sampleRate, const std::string& library = kSoundLibrary);
+
+using PcmSinkFactory = std::function<std::unique_ptr<PcmSink>(int sampleRate)>;
+
+// The real output: plays the chime's notes rendered at build time (the file
+// of core/ChimeSamples.h) into a sink, by default openAlsaSink(). A note on
+// with a key and velocity the file holds starts that note, whole with its
+// release, mixed with any still sounding; every other message is ignored
+// (a note's end is in its samples). The file is read and the sink opened on
+// a worker thread started by prepare() or the first open() (a unit screen
+// opening); nothing waits for it until the first message. Without the file
+// or a sound output it plays nothing and says nothing. close() ends the
+// notes at once.
+std::unique_ptr<MidiOut> makeSampleMidiOut(const std::string& samplesFile, PcmSinkFactory sink = {});
+
+// The chime's sample file below the program's asset folder.
+inline constexpr const char* kChimeSamplesFile = "sound/chime.pcm";
 
 // The chime: note on (key 60 + n, velocity 127), the note length, note on
 // with velocity 0. The wait blocks the calling thread, so presses made
 // meanwhile are taken afterwards, in order.
 class ChimePlayer {
 public:
-    explicit ChimePlayer(MidiOut& out, std::chrono::milliseconds noteLength = std::chrono::milliseconds(180))
+    explicit ChimePlayer(MidiOut& out, std::chrono::milliseconds noteLength = kChimeNoteLength)
         : out_(out), noteLength_(noteLength) {}
     void chime(int n);
     void setNoteLength(std::chrono::milliseconds ms) { noteLength_ = ms; }

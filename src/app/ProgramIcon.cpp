@@ -9,7 +9,11 @@ namespace kap {
 QIcon programIcon(const std::filesystem::path& assetDir) {
     const std::filesystem::path hicolor = assetDir / ".." / "icons" / "hicolor";
     QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    // The sizes a desktop asks of a window's icon (title bar, task bar,
+    // window switcher); the window system is handed every size the icon has,
+    // each decoded. Menus and software centres take the larger ones from the
+    // installed theme.
+    for (int side : kWindowIconSizes) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
         const QString file = QString::fromStdString((hicolor / size / "apps" / "kaperon6.png").string());
         if (QFileInfo::exists(file)) icon.addFile(file, QSize(side, side));

@@ -8,6 +8,9 @@ namespace kap {
 // the pictures: assetDir is share/kaperon6, the icon files are in
 // share/icons/hicolor/<n>x<n>/apps/kaperon6.png. Falls back to the icon
 // theme's "kaperon6" when none of the files is there.
+// It holds the window icon's sizes only (the build draws 64, 128 and 256 as
+// well, for the theme).
+inline constexpr int kWindowIconSizes[] = {16, 22, 24, 32, 48};
 QIcon programIcon(const std::filesystem::path& assetDir);
 
 // Makes programIcon(assetDir) the icon of every window of the program and

@@ -1,6 +1,7 @@
 #include "app/RecordsScreen.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "core/History.h"
 #include "core/RecordFile.h"
 #include "core/RecordLock.h"
+#include "drill/Accessible.h"
 #include "drill/Widgets.h"
 
 namespace kap {
@@ -295,9 +297,18 @@ void RecordsScreen::inform(const QString& text) {
 }
 
 void RecordsScreen::markLayoutButtons() {
-    for (int i = 0; i < 2; ++i)
-        setBackColour(control(QString("Command20(%1)").arg(i)),
-                      i == app_.state().ResolutionMode - 1 ? kChosenLayoutColour : kButtonFace);
+    for (int i = 0; i < 2; ++i) {
+        QWidget* b = control(QString("Command20(%1)").arg(i));
+        const bool chosen = i == app_.state().ResolutionMode - 1;
+        setBackColour(b, chosen ? kChosenLayoutColour : kButtonFace);
+        // checked for assistive technology too
+        if (!b) continue;
+        b->setProperty(kAccessibleChecked, chosen);
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent ev(b, changed);
+        QAccessible::updateAccessibility(&ev);
+    }
 }
 
 // ---- panels -------------------------------------------------------------
@@ -355,6 +366,8 @@ void RecordsScreen::lookUp(const LookupPanel& p) {
     setBoxText(p.name, q(*name));
     setShown({p.caption, p.name, p.confirm, p.cancel});
     setShown({p.ok}, false);
+    // the next step has the keyboard: Enter goes on
+    focusBox(p.confirm);
 }
 
 void RecordsScreen::resetLookup(const LookupPanel& p) {
@@ -421,6 +434,7 @@ void RecordsScreen::cancelLearner() { resetLookup(kLearnPanel); }
 void RecordsScreen::openLearnWithout() {
     closePanels();
     setShown({"Shape2", "Command11"});
+    focusBox("Command11");
 }
 
 void RecordsScreen::learnWithout() {
@@ -488,6 +502,7 @@ void RecordsScreen::takeNewName() {
     newName_ = typed;
     setShown({"Command10", "Command15"});
     setShown({"Command18"}, false);
+    focusBox("Command10");
 }
 
 void RecordsScreen::createRecord() {

@@ -1,5 +1,6 @@
 // kaperon6: arithmetic drills for the sixth school year.
 #include <QApplication>
+#include <QFont>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -15,9 +16,8 @@
 #include "app/FirstFrameLine.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
-#include "app/Synth.h"
 #include "drill/Layout.h"
-#include "class/ClassReport.h"
+#include "app/ClassView.h"
 #include "core/Options.h"
 #include "core/TeacherAccess.h"
 #include "core/Workdir.h"
@@ -28,8 +28,10 @@ namespace {
 // --first-frame (for the start-up benchmark): prints "first-frame ..." once the
 // first screen has been painted into its window, which happens only after
 // the window system has exposed it (a repaint() right after show() paints
-// nothing yet); then loads the chime's synth on its worker thread as the
-// first unit opened would, waits for it, prints "synth-ready" and quits.
+// nothing yet); then opens the speed unit as the menu would, waits until it
+// is painted and its chime (the samples, the sound library, the output,
+// loaded on the chime's worker thread) is ready, prints "chime-ready" and
+// "unit-ready" with the peak memory so far, and quits.
 
 class FirstFrameReport : public QObject {
 public:
@@ -49,8 +51,15 @@ protected:
             // window's contents flushed, before the event loop runs again
             QTimer::singleShot(0, this, [this] {
                 kap::printFirstFrameLine();
-                app_.midi().waitReady(); // loads the synth as a unit opening does
-                std::printf("synth-ready\n");
+                app_.openUnit(12);
+                unit_ = app_.current();
+                if (unit_) unit_->installEventFilter(this);
+            });
+        } else if (o == unit_ && e->type() == QEvent::Paint && !unitReported_) {
+            unitReported_ = true;
+            QTimer::singleShot(0, this, [this] {
+                app_.midi().waitReady(); // the chime the unit opened
+                std::printf("chime-ready\nunit-ready hwm_kb=%ld\n", kap::peakResidentKb());
                 std::fflush(stdout);
                 QApplication::exit(0);
             });
@@ -61,7 +70,9 @@ protected:
 private:
     kap::App& app_;
     QObject* watched_ = nullptr;
+    QObject* unit_ = nullptr;
     bool reported_ = false;
+    bool unitReported_ = false;
 };
 
 // Prints the usage or the version, or what was wrong; -1 when the program runs.
@@ -139,13 +150,17 @@ int main(int argc, char** argv) {
     if (!choice.problem.empty()) std::cerr << "kaperon6: " << choice.problem << "\n";
     if (opts.action == kap::Options::Action::Report) {
         if (!choice.problem.empty()) return 1;
-        return kap::runClassReport(opts, choice.dir, kap::unitDefinition, argc, argv);
+        const kap::ClassViewEntry* view = kap::classView(); // the class view's module
+        return view ? view->runReport(opts, choice.dir, kap::unitDefinition, argc, argv) : 1;
     }
     kap::tuneAllocator();
     // Qt takes its own options out of argc/argv first; ours are what it left.
     qtHandler = qInstallMessageHandler(programMessages);
     openingWindowSystem = true;
     QApplication qapp(argc, argv);
+    // every window in the Gothic face the screens use: no second face (the
+    // system's default sans-serif) is loaded for what names no font
+    QApplication::setFont(QFont(QString::fromUtf8(kap::kGothic)));
     openingWindowSystem = false;
     for (const QString& line : std::as_const(heldBack)) std::fprintf(stderr, "%s\n", qPrintable(line));
     heldBack.clear();
@@ -171,7 +186,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kap::setProgramIcon(assets);
-    kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSynthMidiOut(kap::chimeSoundFont(assets)));
+    kap::App app(wd, std::make_unique<kap::RealRandom>(), kap::makeSampleMidiOut((assets / kap::kChimeSamplesFile).string()));
     if (!app.prepareWorkdir(assets)) return 1; // told in a message box and on standard error
     FirstFrameReport firstFrame(app);
     if (reportFirstFrame) app.screenShown = [&firstFrame](QWidget* w) { firstFrame.watch(w); };

@@ -142,10 +142,20 @@ std::optional<std::string> readFileBytes(const fs::path& p) {
     if (!fs::is_regular_file(p, ec)) return std::nullopt;
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes(static_cast<size_t>(kMaxReadBytes), '\0');
-    in.read(bytes.data(), kMaxReadBytes);
+    // as much as the file holds (a layout file is 3 bytes, a record a few
+    // hundred): what it holds by its size, then whatever it grew by meanwhile
+    const std::uintmax_t size = fs::file_size(p, ec);
+    const auto limit = static_cast<size_t>(kMaxReadBytes);
+    std::string bytes(ec ? size_t(0) : static_cast<size_t>(std::min<std::uintmax_t>(size, limit)), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
     if (in.bad()) return std::nullopt;
     bytes.resize(static_cast<size_t>(in.gcount()));
+    char more[4096];
+    while (in && bytes.size() < limit) {
+        in.read(more, std::streamsize(std::min(sizeof more, limit - bytes.size())));
+        if (in.bad()) return std::nullopt;
+        bytes.append(more, static_cast<size_t>(in.gcount()));
+    }
     return bytes;
 }
 

@@ -18,6 +18,8 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override;
+
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (widget()->isEnabled()) names.prepend(pressAction());
@@ -48,9 +50,115 @@ public:
     QStringList actionNames() const override { return {}; }
 };
 
+// What every control of ours adds to a widget's state: a control lying
+// under a cover is not drawn, so it is not showing; the marks a unit puts on
+// it (checked, selected) as dynamic properties.
+QAccessible::State withOurState(QAccessible::State s, const QWidget* w) {
+    if (isCovered(w)) {
+        s.invisible = true;
+        s.focusable = false;
+    }
+    if (const QVariant c = w->property(kAccessibleChecked); c.isValid()) {
+        s.checkable = true;
+        s.checked = c.toBool();
+    }
+    if (const QVariant c = w->property(kAccessibleSelected); c.isValid()) {
+        s.selectable = true;
+        s.selected = c.toBool();
+    }
+    return s;
+}
+
+QAccessible::Role roleOf(const QWidget* w, QAccessible::Role fallback) {
+    const QVariant r = w->property(kAccessibleRole);
+    return r.isValid() ? QAccessible::Role(r.toInt()) : fallback;
+}
+
+// A button of ours: named by its meaning or its caption, pressed like a click.
+class AccessibleButton : public QAccessibleWidget {
+public:
+    explicit AccessibleButton(KButton* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    KButton* button() const { return static_cast<KButton*>(widget()); }
+
+    QAccessible::Role role() const override { return roleOf(widget(), QAccessible::Button); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString n = widget()->accessibleName();
+            return n.isEmpty() ? button()->text() : n;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->isDown()) s.pressed = true;
+        return withOurState(s, widget());
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled() && role() != QAccessible::StaticText) names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (widget()->isEnabled() && role() != QAccessible::StaticText) button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
+// A label of ours: its text, or the words it is read as.
+class AccessibleLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleLabel(QLabel* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QAccessible::Role role() const override { return roleOf(widget(), QAccessibleWidget::role()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString n = widget()->accessibleName();
+            return n.isEmpty() ? static_cast<QLabel*>(widget())->text() : n;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override { return withOurState(QAccessibleWidget::state(), widget()); }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (qobject_cast<KClickLabel*>(widget()) && widget()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (auto* l = qobject_cast<KClickLabel*>(widget()); l && l->isEnabled()) l->press();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessible::State AccessiblePicture::state() const { return withOurState(QAccessibleWidget::state(), widget()); }
+
+// A panel: what lies on it is read as its children are.
+class AccessiblePanel : public QAccessibleWidget {
+public:
+    explicit AccessiblePanel(QWidget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+    QAccessible::State state() const override { return withOurState(QAccessibleWidget::state(), widget()); }
+};
+
 QAccessibleInterface* ourControls(const QString&, QObject* o) {
     if (auto* w = qobject_cast<QWidget*>(o); w && isDecoration(w)) return new AccessibleDecoration(w);
     if (auto* im = qobject_cast<KImage*>(o)) return new AccessiblePicture(im);
+    if (auto* b = qobject_cast<KButton*>(o)) return new AccessibleButton(b);
+    if (auto* l = qobject_cast<KClickLabel*>(o)) return new AccessibleLabel(l, QAccessible::Button);
+    if (auto* l = qobject_cast<KFitLabel*>(o)) return new AccessibleLabel(l, QAccessible::StaticText);
+    if (auto* p = qobject_cast<KShape*>(o)) return new AccessiblePanel(p);
     return nullptr;
 }
 

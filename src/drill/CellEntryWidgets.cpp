@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "drill/DrillScreen.h"
+#include "drill/Widgets.h"
 
 namespace kap {
 
@@ -45,6 +46,14 @@ void CellEntryWidgets::applyEdits(DrillScreen& s, const ControlEdits& edits) {
     sync(s);
 }
 
+void CellEntryWidgets::showFrame(DrillScreen& s, int i) {
+    framed_ = i;
+    QWidget* target = i >= 0 ? s.control(setup_.cells.value(i)) : nullptr;
+    if (!frame_ && !target) return;
+    if (!frame_) frame_ = new KFocusFrame(&s);
+    frame_->showAround(target);
+}
+
 void CellEntryWidgets::sync(DrillScreen& s) {
     for (int i = 0; i < entry_.size() && i < setup_.cells.size(); ++i) {
         QWidget* w = s.control(setup_.cells[i]);
@@ -55,11 +64,16 @@ void CellEntryWidgets::sync(DrillScreen& s) {
         if (backColour(w) != entry_.colour(i)) setBackColour(w, entry_.colour(i));
         if (w->isVisibleTo(&s) != entry_.shown(i)) w->setVisible(entry_.shown(i));
     }
+    // a framed cell that went away (retry hides it) takes the frame with it
+    if (framed_ >= 0) {
+        const std::vector<int> open = openCells(s);
+        if (std::find(open.begin(), open.end(), framed_) == open.end()) showFrame(s, -1);
+    }
     const bool covered = entry_.covered();
     if (!setup_.cover.isEmpty()) {
         if (QWidget* c = s.control(setup_.cover); c && c->isVisibleTo(&s) != covered) {
+            if (covered) c->raise(); // above the keys before it shows: they are no longer drawn
             c->setVisible(covered);
-            if (covered) c->raise();
         }
     } else {
         for (int d = 0; d <= 9; ++d)
@@ -81,6 +95,7 @@ void CellEntryWidgets::begin(DrillScreen& s) {
         for (int v : s.state().question.expectedCells) rules.push_back(CellSpec::expect(v));
     }
     rules.resize(size_t(setup_.cells.size()), CellSpec::expect(kCellEmpty).hidden().noPart());
+    showFrame(s, -1);
     entry_.setFixedTarget(-1);
     entry_.setup(rules);
     entry_.setFixedTarget(setup_.fixedTarget);
@@ -100,6 +115,8 @@ void CellEntryWidgets::chooseCell(DrillScreen& s, int i) {
     if (!s.questionOpen()) return;
     const bool taken = entry_.choose(i);
     if (taken) {
+        // a click while the keyboard is among the cells takes the frame along
+        if (framed_ >= 0) showFrame(s, i);
         auto it = setup_.onChoose.find(i);
         if (it != setup_.onChoose.end()) applyEdits(s, it->second);
     }
@@ -140,7 +157,10 @@ bool CellEntryWidgets::judge(DrillScreen& s) {
 
 void CellEntryWidgets::wrong(DrillScreen& s) { sync(s); }
 
-void CellEntryWidgets::right(DrillScreen& s) { sync(s); }
+void CellEntryWidgets::right(DrillScreen& s) {
+    showFrame(s, -1);
+    sync(s);
+}
 
 void CellEntryWidgets::hint(DrillScreen& s) {
     if (setup_.hintShowsCells) {
@@ -168,9 +188,21 @@ std::vector<int> CellEntryWidgets::openCells(DrillScreen& s) {
     return open;
 }
 
+int CellEntryWidgets::nextCell(const std::vector<int>& open, int step) const {
+    const int from = framed_ >= 0 ? framed_ : entry_.chosen();
+    const auto at = std::find(open.begin(), open.end(), from);
+    if (at == open.end()) return step > 0 ? open.front() : open.back();
+    return open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+}
+
 bool CellEntryWidgets::key(DrillScreen& s, int k, const QString& text, bool shift) {
     const int d = digitOfKey(k, text);
     if (d >= 0) {
+        // the framed cell is chosen by the digit, as a click on it would
+        if (framed_ >= 0 && framed_ != entry_.chosen() && s.questionOpen() && !entry_.answered()) {
+            const std::vector<int> open = openCells(s);
+            if (std::find(open.begin(), open.end(), framed_) != open.end()) s.pressIfShown(setup_.cells[framed_]);
+        }
         s.pressIfShown(key(d));
         return true;
     }
@@ -181,28 +213,26 @@ bool CellEntryWidgets::key(DrillScreen& s, int k, const QString& text, bool shif
     // the cells a pupil could click now, in their order; the arrows go round
     const std::vector<int> open = openCells(s);
     if (open.empty() || !s.questionOpen()) return true;
-    const auto at = std::find(open.begin(), open.end(), entry_.chosen());
-    int next;
-    if (at == open.end()) next = step > 0 ? open.front() : open.back();
-    else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
-    s.pressIfShown(setup_.cells[next]);
+    showFrame(s, nextCell(open, step));
     return true;
 }
 
 bool CellEntryWidgets::tab(DrillScreen& s, int step, bool entering) {
-    const std::vector<int> open = openCells(s);
-    if (open.empty() || !s.questionOpen()) return false;
-    const auto at = std::find(open.begin(), open.end(), entry_.chosen());
-    int next;
-    if (entering || at == open.end()) {
-        next = step > 0 ? open.front() : open.back();
-    } else {
-        const int i = int(at - open.begin()) + step;
-        if (i < 0 || i >= int(open.size())) return false; // on to the buttons
-        next = open[size_t(i)];
+    const std::vector<int> open = s.questionOpen() ? openCells(s) : std::vector<int>{};
+    int next = -1;
+    if (!open.empty()) {
+        const int from = framed_ >= 0 ? framed_ : entry_.chosen();
+        const auto at = std::find(open.begin(), open.end(), from);
+        if (entering || at == open.end()) {
+            next = step > 0 ? open.front() : open.back();
+        } else {
+            const int i = int(at - open.begin()) + step;
+            if (i >= 0 && i < int(open.size())) next = open[size_t(i)];
+        }
     }
-    s.pressIfShown(setup_.cells[next]);
-    return true;
+    // leaving for the buttons, the frame goes with the keyboard
+    showFrame(s, next);
+    return next >= 0;
 }
 
 } // namespace kap

@@ -18,6 +18,9 @@
 // What the layer does:
 //   * a click on a cell chooses it (CellEntry::choose), then the edits of
 //     onChoose[cell] run and the `chose` hook;
+//   * the arrows and Tab move a frame over the cells without choosing; a
+//     digit typed then chooses the framed cell as a click would, and goes
+//     into it;
 //   * a digit key (prefix(0..9)): retry shown (and check, when the unit has
 //     no checkWhenFilled groups) before the digit is taken, the edits of
 //     onDigit[kAnyCell] and onDigit[chosen cell], the digit, then the check
@@ -47,6 +50,7 @@ namespace kap {
 
 class DrillScreen;
 class CellEntryWidgets;
+class KFocusFrame;
 
 constexpr int kAnyCell = -1;
 
@@ -96,8 +100,10 @@ public:
     void wrong(DrillScreen& s) override;
     void right(DrillScreen& s) override;
     void hint(DrillScreen& s) override;
-    // Digits press the digit keys; Tab, Shift+Tab and the arrow keys move the
-    // chosen cell among the cells that can be chosen now (a click on it).
+    // Tab, Shift+Tab and the arrow keys move the keyboard's frame among the
+    // cells that can be chosen now, choosing none; a digit chooses the cell
+    // in the frame, as a click on it does (so it is emptied), unless it is
+    // the chosen one already, and presses the digit key.
     bool key(DrillScreen& s, int key, const QString& text, bool shift) override;
     bool tab(DrillScreen& s, int step, bool entering) override;
     QStringList ownControls() const override { return setup_.cells; }
@@ -106,6 +112,9 @@ public:
     // and units can drive them).
     void chooseCell(DrillScreen& s, int i);
     void digit(DrillScreen& s, int d);
+
+    // The cell in the keyboard's frame (-1: none).
+    int framed() const { return framed_; }
 
     CellEntry& cells() { return entry_; }
     const CellEntry& cells() const { return entry_; }
@@ -123,9 +132,16 @@ private:
     std::vector<int> openCells(DrillScreen& s);
     int cellIndex(const std::string& name) const;
     bool checkReady() const;
+    // The keyboard's frame around cell i, or away (-1).
+    void showFrame(DrillScreen& s, int i);
+    // The cell after (step 1) or before (step -1) the framed one, or the
+    // chosen one when none is framed; round the open cells.
+    int nextCell(const std::vector<int>& open, int step) const;
 
     CellSetup setup_;
     CellEntry entry_;
+    int framed_ = -1;
+    KFocusFrame* frame_ = nullptr; // made when first needed, a child of the screen
 };
 
 // The entry factory a unit's definition names: def.entry = cellEntry(setup).

@@ -1,5 +1,6 @@
 #include "drill/DrillScreen.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include "core/History.h"
@@ -16,6 +17,7 @@
 
 #include "core/NumberText.h"
 #include "core/RatingBars.h"
+#include "drill/Accessible.h"
 #include "drill/PadEntry.h"
 #include "drill/Widgets.h"
 
@@ -75,6 +77,7 @@ DrillScreen::DrillScreen(ScreenHost& host, const UnitDefinition& def)
     greyModeButtons();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
+    markChosenMode();
     host_.openSound();
     animation_.setInterval(800);
     connect(&animation_, &QTimer::timeout, this, &DrillScreen::animationTick);
@@ -144,7 +147,7 @@ void DrillScreen::buildAndWire() {
 QList<QWidget*> DrillScreen::tabButtons() const {
     QList<QWidget*> shown;
     for (QWidget* w : findChildren<QWidget*>())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) shown << w;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() && !isCovered(w)) shown << w;
     return inReadingOrder(shown, this);
 }
 
@@ -236,6 +239,36 @@ void DrillScreen::greyModeButtons() {
     setBackColour(control(def_.randomButton), kGrey);
 }
 
+void DrillScreen::markChosenMode() {
+    // the chosen mode is checked, for assistive technology as for the eye
+    // (its colour); the others not
+    for (int i = 0; i < def_.modeButtons; ++i)
+        if (QWidget* b = control(modeButton(i))) b->setProperty(kAccessibleChecked, state_.FixedMode && state_.SelectedMode == i);
+    if (QWidget* b = control(def_.randomButton)) b->setProperty(kAccessibleChecked, !state_.FixedMode);
+    QList<QWidget*> bar{control(def_.randomButton)};
+    for (int i = 0; i < def_.modeButtons; ++i) bar << control(modeButton(i));
+    for (QWidget* b : bar) {
+        if (!b) continue;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent ev(b, changed);
+        QAccessible::updateAccessibility(&ev);
+    }
+}
+
+void DrillScreen::showModeBarByKey() {
+    setModeBarVisible(true);
+    // the keyboard on the chosen mode, so Tab and Enter go on from there
+    QWidget* chosen = control(state_.FixedMode ? modeButton(state_.SelectedMode) : def_.randomButton);
+    if (chosen && chosen->isVisibleTo(this) && chosen->isEnabled() && !isCovered(chosen))
+        chosen->setFocus(Qt::TabFocusReason);
+}
+
+void DrillScreen::showScoreGridByKey() {
+    // the banner lies over the grid: the key takes it away, and brings it back
+    if (QWidget* banner = control("Picture1")) banner->setVisible(!banner->isVisible());
+}
+
 void DrillScreen::modeClick(int i) {
     state_.modeFixed = true;
     state_.SelectedMode = int16_t(i);
@@ -243,6 +276,7 @@ void DrillScreen::modeClick(int i) {
     const Colour c = def_.colourOfMode(i);
     setBackColour(control(modeButton(i)), c);
     setBackColour(control(def_.indicator), c);
+    markChosenMode();
 }
 
 void DrillScreen::randomClick() {
@@ -250,6 +284,7 @@ void DrillScreen::randomClick() {
     greyModeButtons();
     setBackColour(control(def_.randomButton), kRandomColour);
     setBackColour(control(def_.indicator), kRandomColour);
+    markChosenMode();
 }
 
 void DrillScreen::startClick() {
@@ -422,8 +457,11 @@ void DrillScreen::drawRatingBars() {
     if (surface_.hasKept() && same(pic, bars_)) return;
     Figure bars;
     for (const BarRect& r : pic.rects) bars.fill(r.x1, r.y1, r.x2, r.y2, r.colour);
+    // the character stands on the top of the bar: at the bottom of its climb
+    // where the layout puts it, above the pictures and boxes below the bars
     if (pic.characterTop)
-        if (auto* im = control("Image1")) im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())));
+        if (auto* im = control("Image1"))
+            im->move(im->x(), int(std::lround(surface_.toPx(0, *pic.characterTop).y())) - im->height());
     surface_.draw(bars, true);
     update(surface_.takeDirty());
     bars_ = std::move(pic);
@@ -497,13 +535,12 @@ void DrillScreen::paintNow() {
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-// The surface is opaque and as large as the form: painting is a copy of
-// the part to be painted.
+// The surface is opaque: painting is a copy of its pixels where it has
+// them and the background colour elsewhere.
 void DrillScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect r = e->rect() & surface_.image().rect();
-    p.drawImage(r.topLeft(), surface_.image(), r);
+    surface_.paint(p, e->rect() & rect());
 }
 
 int digitOfKey(int key, const QString& text) {
@@ -532,6 +569,14 @@ void DrillScreen::keyPressEvent(QKeyEvent* e) {
     }
     if (k == Qt::Key_Backspace) {
         pressIfShown(def_.retryButton);
+        return;
+    }
+    if (k == kModeBarKey) {
+        showModeBarByKey();
+        return;
+    }
+    if (k == kScoreGridKey) {
+        showScoreGridByKey();
         return;
     }
     if (entry_->key(*this, k, e->text(), e->modifiers() & Qt::ShiftModifier)) return;

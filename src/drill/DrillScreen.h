@@ -31,6 +31,12 @@ struct CallSite {
 // rating bars, character picture, banner, menu and help pictures. What a
 // unit adds comes through its definition: layout, generator, entry, edits,
 // figures and hooks.
+// The keys that show what otherwise comes with the pointer: the mode bar
+// (near the top of the screen; the keyboard goes onto the chosen mode) and
+// the score grid (near the bottom: the banner over it goes away, or back).
+constexpr Qt::Key kModeBarKey = Qt::Key_F2;
+constexpr Qt::Key kScoreGridKey = Qt::Key_F3;
+
 class DrillScreen : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +79,9 @@ public:
     void redraw();
     // Paints what has changed now, before a chime blocks the thread.
     void paintNow();
+    // The rating bars of the counts now on the surface, when they changed,
+    // with the character standing on the "今回" bar.
+    void drawRatingBars();
     // Presses a button the way a pointer does, when it is shown. False when
     // it is hidden or not a button.
     bool pressIfShown(const QString& name, CallSite where = CallSite::here());
@@ -93,9 +102,9 @@ public:
     void menuPictureClick();
     void helpPictureClick();
 
-    // The buttons and pictures the keyboard reaches by Tab now (shown,
-    // enabled, not the entry's own), in reading order: rows from the top,
-    // each from the left.
+    // The buttons and pictures the keyboard reaches by Tab now (shown and
+    // drawn, not under a cover; enabled; not the entry's own), in reading
+    // order: rows from the top, each from the left.
     QList<QWidget*> tabButtons() const;
 
     // The unload step: saves the record when learning with one. Runs once.
@@ -126,10 +135,12 @@ private:
     void buildAndWire();
     void setModeBarVisible(bool v);
     void greyModeButtons(); // every mode button and the random button grey
+    void markChosenMode();  // the chosen mode (or random) checked, the others not
+    void showModeBarByKey();
+    void showScoreGridByKey();
     void markRight();       // ○, the next button, the mode bar, the correct count
     void countQuestion();   // the chime of a right answer, the attempt count
     void showScore();       // the rating bars and the score grid
-    void drawRatingBars();  // the bars on the surface, when their counts changed
     void showExplanation(); // the explanation lines after a right answer
     void setCaption(bool counting);
 

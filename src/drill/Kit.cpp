@@ -81,8 +81,9 @@ void frameParts(LayoutTable& t, const UnitDefinition& u, QRect banner, QRect men
     const int barTop = int(10000 * DrawingSurface::kUnitY);
     t << label("Label5", nowX - 270, barTop - 390, 540, 360).caption("今回").pt(10.5).bolded().fg(0x0080C0FF).centred();
     t << label("Label2", allX - 270, barTop - 390, 540, 360).caption("総合").pt(10.5).bolded().fg(0x0080FFFF).centred();
-    // the character picture climbs with the "今回" bar; it is decoration
-    t << label("Image1", nowX - 270 - 480, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420).centred().decorative();
+    // the character picture climbs with the "今回" bar, clear of the panel at
+    // its left; it is decoration
+    t << label("Image1", nowX - 270 - 465, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420).centred().decorative();
 
     t << textBox("Text2", verdict.x(), verdict.y(), verdict.width(), verdict.height())
              .pt(51)

@@ -222,8 +222,8 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         }
         case CtlKind::Box: w = new KBox(parent); break;
         case CtlKind::Frame: w = new QGroupBox(parent); break;
-        case CtlKind::Option: w = new QRadioButton(parent); break;
-        case CtlKind::NumberBox: w = new QLineEdit(parent); break;
+        case CtlKind::Option: w = new KOption(parent); break;
+        case CtlKind::NumberBox: w = new KNumberBox(parent); break;
         case CtlKind::Line: w = new KLine(parent); break;
         case CtlKind::ClickLabel: {
             auto* l = new KClickLabel(parent);

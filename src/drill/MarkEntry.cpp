@@ -1,10 +1,12 @@
 #include "drill/MarkEntry.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "drill/Accessible.h"
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
 
@@ -60,6 +62,14 @@ void MarkEntry::paint(DrillScreen& s) {
     for (int i = 0; i < g.controls.size(); ++i) {
         const Colour c = marks_.marked(i) ? g.marked : g.unmarked ? *g.unmarked : questionColours_[size_t(i)];
         QWidget* w = s.control(g.controls[i]);
+        // marked is checked for assistive technology, whatever its colour
+        if (w && w->property(kAccessibleChecked) != QVariant(marks_.marked(i))) {
+            w->setProperty(kAccessibleChecked, marks_.marked(i));
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent ev(w, changed);
+            QAccessible::updateAccessibility(&ev);
+        }
         if (g.paint == MarkPaint::Back) {
             if (backColour(w) != c) setBackColour(w, c);
         } else if (foreColour(w) != c) {
@@ -167,8 +177,22 @@ bool MarkEntry::key(DrillScreen& s, int k, const QString&, bool shift) {
     }
     if (open.empty()) return true;
     int next;
-    if (at == open.end()) next = step > 0 ? open.front() : open.back();
-    else next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    if (at == open.end()) {
+        next = step > 0 ? open.front() : open.back();
+    } else if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+        next = open[size_t((int(at - open.begin()) + step + int(open.size())) % int(open.size()))];
+    } else {
+        // an arrow: the nearest square, face or edge that way on the figure
+        // (none that way: the frame stays)
+        QList<QRect> places;
+        for (int c : open) {
+            QWidget* w = s.control(setup_.groups[size_t(group_)].controls[c]);
+            places << QRect(w->mapTo(&s, QPoint(0, 0)), w->size());
+        }
+        const int i = nearestInDirection(places, int(at - open.begin()), Qt::Key(k));
+        if (i < 0) return true;
+        next = open[size_t(i)];
+    }
     showFocus(s, next);
     return true;
 }

@@ -28,9 +28,10 @@
 //     the next question;
 //   * a group marked `hover` hands pointer moves over its controls to the
 //     entry (a preview), and they are not moves over the screen;
-//   * keys: Tab, Shift+Tab and the arrows move an orange frame among the
-//     group's shown controls, Space presses the one in the frame (the same
-//     handler as its click); Enter is the screen's (the check button).
+//   * keys: Tab and Shift+Tab move an orange frame along the group's shown
+//     controls, the arrows to the nearest one in their direction on the
+//     screen; Space presses the one in the frame (the same handler as its
+//     click); Enter is the screen's (the check button).
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "drill/Surface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 #include <optional>
@@ -10,16 +11,70 @@
 namespace kap {
 
 DrawingSurface::DrawingSurface(QSize pixels, double unitXTwips, double factor)
-    : image_(pixels, QImage::Format_RGB32), unitX_(unitXTwips), factor_(factor * windowScale()) {
+    : size_(pixels), unitX_(unitXTwips), factor_(factor * windowScale()) {
     setBackground(background_);
 }
 
 void DrawingSurface::setBackground(Colour c) {
     background_ = c;
-    image_.fill(toQColor(c));
-    dirty_ = image_.rect();
+    if (!image_.isNull()) image_.fill(toQColor(c));
+    dirty_ = QRect(QPoint(0, 0), size_);
     drawn_ = kept_ = QRect();
     ++drawCount_;
+}
+
+QImage DrawingSurface::image() const {
+    QImage all(size_, QImage::Format_RGB32);
+    all.fill(toQColor(background_));
+    if (!image_.isNull()) {
+        QPainter p(&all);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(area_.topLeft(), image_);
+    }
+    return all;
+}
+
+void DrawingSurface::paint(QPainter& p, const QRect& r) const {
+    const QRect inside = r & area_;
+    if (inside.isEmpty()) {
+        p.fillRect(r, toQColor(background_));
+        return;
+    }
+    // the background around the pixels, in at most four strips
+    const QColor bg = toQColor(background_);
+    if (inside.top() > r.top()) p.fillRect(QRect(r.left(), r.top(), r.width(), inside.top() - r.top()), bg);
+    if (inside.bottom() < r.bottom())
+        p.fillRect(QRect(r.left(), inside.bottom() + 1, r.width(), r.bottom() - inside.bottom()), bg);
+    if (inside.left() > r.left()) p.fillRect(QRect(r.left(), inside.top(), inside.left() - r.left(), inside.height()), bg);
+    if (inside.right() < r.right())
+        p.fillRect(QRect(inside.right() + 1, inside.top(), r.right() - inside.right(), inside.height()), bg);
+    p.drawImage(inside.topLeft(), image_, inside.translated(-area_.topLeft()));
+}
+
+void DrawingSurface::cover(const QRect& wanted) {
+    const QRect r = wanted & QRect(QPoint(0, 0), size_);
+    if (r.isEmpty() || area_.contains(r)) return;
+    // grown in steps of 64 pixels, so a few figures do not make it grow often
+    QRect grown = area_.isEmpty() ? r : (area_ | r);
+    constexpr int kStep = 64;
+    grown.setLeft(grown.left() / kStep * kStep);
+    grown.setTop(grown.top() / kStep * kStep);
+    grown.setRight(std::min(size_.width(), (grown.right() / kStep + 1) * kStep) - 1);
+    grown.setBottom(std::min(size_.height(), (grown.bottom() / kStep + 1) * kStep) - 1);
+    QImage next(grown.size(), QImage::Format_RGB32);
+    next.fill(toQColor(background_));
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(area_.topLeft() - grown.topLeft(), image_);
+    }
+    image_ = std::move(next);
+    area_ = grown;
+}
+
+void DrawingSurface::begin(QPainter& p) {
+    p.begin(&image_);
+    p.translate(-area_.topLeft());
 }
 
 QPointF DrawingSurface::toPx(double x, double y) const {
@@ -39,7 +94,8 @@ void DrawingSurface::clear() {
         kept_ = QRect();
     }
     if (!r.isEmpty()) {
-        QPainter p(&image_);
+        QPainter p;
+        begin(p);
         p.fillRect(r, toQColor(background_));
         dirty_ |= r;
         drawn_ = QRect();
@@ -48,18 +104,37 @@ void DrawingSurface::clear() {
 }
 
 void DrawingSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
-    QPainter p(&image_);
+    cover(pixelBox(x1, y1, x2, y2));
+    QPainter p;
+    begin(p);
     fillRect(p, x1, y1, x2, y2, c, nullptr);
 }
 
 void DrawingSurface::line(double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
-    QPainter p(&image_);
+    cover(lineBox(x1, y1, x2, y2, width));
+    QPainter p;
+    begin(p);
     line(p, x1, y1, x2, y2, c, width, dotted);
 }
 
 void DrawingSurface::text(double x, double y, const QString& s, double pt, Colour c, bool bold) {
-    QPainter p(&image_);
+    cover(textBox(x, y, s, pt, bold));
+    QPainter p;
+    begin(p);
     text(p, x, y, s, pt, c, bold);
+}
+
+QRect DrawingSurface::stepBox(const DrawStep& st) const {
+    switch (st.kind) {
+    case DrawStep::Kind::Fill: return pixelBox(st.x1, st.y1, st.x2, st.y2);
+    case DrawStep::Kind::Line: return lineBox(st.x1, st.y1, st.x2, st.y2, st.width);
+    case DrawStep::Kind::Point: {
+        const QPointF a = toPx(st.x1, st.y1);
+        return QRect(int(a.x()), int(a.y()), 1, 1);
+    }
+    case DrawStep::Kind::Text: return textBox(st.x1, st.y1, QString::fromStdString(st.text), st.pt, st.bold);
+    }
+    return QRect();
 }
 
 void DrawingSurface::draw(const Figure& f, bool keep) {
@@ -69,7 +144,11 @@ void DrawingSurface::draw(const Figure& f, bool keep) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{keeping_};
-    QPainter p(&image_);
+    QRect box;
+    for (const DrawStep& st : f.steps) box |= stepBox(st);
+    cover(box);
+    QPainter p;
+    begin(p);
     for (size_t i = 0; i < f.steps.size(); ++i) {
         const DrawStep& st = f.steps[i];
         switch (st.kind) {
@@ -88,7 +167,7 @@ void DrawingSurface::draw(const Figure& f, bool keep) {
             // the pixel itself, as point() sets it, while the painter is open
             const QPointF a = toPx(st.x1, st.y1);
             const QRect r(int(a.x()), int(a.y()), 1, 1);
-            if (image_.rect().intersects(r)) {
+            if (area_.intersects(r)) {
                 p.fillRect(r, toQColor(st.colour));
                 touched(r);
             }
@@ -126,36 +205,58 @@ void DrawingSurface::fillRect(QPainter& p, double x1, double y1, double x2, doub
     ++drawCount_;
 }
 
+QRect DrawingSurface::lineBox(double x1, double y1, double x2, double y2, int width) const {
+    const int m = int(std::ceil(std::max(1.0, width * factor_))) + 1;
+    return QRectF(toPx(x1, y1), toPx(x2, y2)).normalized().toAlignedRect().adjusted(-m, -m, m, m);
+}
+
 void DrawingSurface::line(QPainter& p, double x1, double y1, double x2, double y2, Colour c, int width, bool dotted) {
     QPen pen(toQColor(c));
     pen.setWidthF(std::max(1.0, width * factor_));
     if (dotted) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(toPx(x1, y1), toPx(x2, y2));
-    const int m = int(std::ceil(pen.widthF())) + 1;
-    touched(QRectF(toPx(x1, y1), toPx(x2, y2)).normalized().toAlignedRect().adjusted(-m, -m, m, m));
+    touched(lineBox(x1, y1, x2, y2, width));
     ++drawCount_;
 }
 
 void DrawingSurface::point(double x, double y, Colour c) {
     QPointF a = toPx(x, y);
     int px = int(a.x()), py = int(a.y());
-    if (image_.rect().contains(px, py)) {
-        image_.setPixelColor(px, py, toQColor(c));
+    cover(QRect(px, py, 1, 1));
+    if (area_.contains(px, py)) {
+        image_.setPixelColor(px - area_.left(), py - area_.top(), toQColor(c));
         touched(QRect(px, py, 1, 1));
     }
     ++drawCount_;
 }
 
-void DrawingSurface::text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold) {
+namespace {
+
+QFont textFont(double pt, double factor, bool bold) {
     QFont f(kGothic);
-    f.setPixelSize(std::max(1, int(std::lround(pt * factor_ * 96.0 / 72.0))));
+    f.setPixelSize(std::max(1, int(std::lround(pt * factor * 96.0 / 72.0))));
     f.setBold(bold);
-    p.setFont(f);
+    return f;
+}
+
+} // namespace
+
+QRect DrawingSurface::textBox(double x, double y, const QString& s, double pt, bool bold) const {
+    const QPointF a = toPx(x, y);
+    const QRectF room(a, QSizeF(size_.width() - a.x(), size_.height() - a.y()));
+    return QFontMetricsF(textFont(pt, factor_, bold))
+        .boundingRect(room, Qt::AlignLeft | Qt::AlignTop, s)
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
+void DrawingSurface::text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold) {
+    p.setFont(textFont(pt, factor_, bold));
     p.setPen(toQColor(c));
     QPointF a = toPx(x, y);
     QRectF used;
-    p.drawText(QRectF(a, QSizeF(image_.width() - a.x(), image_.height() - a.y())), Qt::AlignLeft | Qt::AlignTop, s, &used);
+    p.drawText(QRectF(a, QSizeF(size_.width() - a.x(), size_.height() - a.y())), Qt::AlignLeft | Qt::AlignTop, s, &used);
     touched(used.toAlignedRect().adjusted(-1, -1, 1, 1));
     ++drawCount_;
 }

@@ -16,9 +16,11 @@ namespace kap {
 // cover the enlarged window in the 1024×768 layout.
 //
 // The surface is opaque: it holds the form's background colour wherever
-// nothing is drawn, so painting the form is a copy of its pixels. What is
-// drawn as kept (the rating bars) survives clear() unless a figure drawn
-// since overlapped it; hasKept() tells whether it is still there.
+// nothing is drawn, so painting the form is a copy of its pixels. Its pixels
+// cover only the part of the form drawn on so far (grown as figures reach
+// further); the rest is the background colour. What is drawn as kept (the
+// rating bars) survives clear() unless a figure drawn since overlapped it;
+// hasKept() tells whether it is still there.
 class DrawingSurface {
 public:
     // Horizontal and vertical size of one drawing unit in twips of the
@@ -50,7 +52,13 @@ public:
     void draw(const Figure& f, bool keep = false);
     bool hasKept() const { return !kept_.isEmpty(); }
 
-    const QImage& image() const { return image_; }
+    // The whole form's pixels (for looking at; painting uses paint()).
+    QImage image() const;
+    // Paints the part `r` of the form (in its pixels) with p.
+    void paint(QPainter& p, const QRect& r) const;
+    // The part of the form the surface holds pixels for.
+    QRect area() const { return area_; }
+    QSize size() const { return size_; }
     // The pixels changed since the last call (drawn, or cleared).
     QRect takeDirty() {
         QRect r = dirty_;
@@ -61,6 +69,13 @@ public:
 
 private:
     QRect pixelBox(double x1, double y1, double x2, double y2) const;
+    QRect lineBox(double x1, double y1, double x2, double y2, int width) const;
+    QRect textBox(double x, double y, const QString& s, double pt, bool bold) const;
+    QRect stepBox(const DrawStep& st) const;
+    // Grows the pixels to cover r (within the form).
+    void cover(const QRect& r);
+    // A painter on the pixels, in the form's coordinates.
+    void begin(QPainter& p);
     void fillRect(QPainter& p, double x1, double y1, double x2, double y2, Colour c, const QRect* next);
     void line(QPainter& p, double x1, double y1, double x2, double y2, Colour c, int width, bool dotted);
     void text(QPainter& p, double x, double y, const QString& s, double pt, Colour c, bool bold);
@@ -68,7 +83,9 @@ private:
         dirty_ |= r;
         (keeping_ ? kept_ : drawn_) |= r;
     }
-    QImage image_;
+    QSize size_;  // the form's
+    QImage image_; // the pixels of area_
+    QRect area_;
     QRect dirty_; // changed since takeDirty()
     QRect drawn_; // everything drawn since the last clear, but the kept
     QRect kept_;  // everything drawn as kept and not cleared since

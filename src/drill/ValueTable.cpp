@@ -96,7 +96,7 @@ void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableF
     const int barTop = int(10000 * DrawingSurface::kUnitY);
     t << label("Label3", nowX - 270, barTop - 390, 540, 360).caption("今回").pt(10.5).bolded().fg(0x0080C0FF).centred();
     t << label("Label2", allX - 270, barTop - 390, 540, 360).caption("総合").pt(10.5).bolded().fg(0x0080FFFF).centred();
-    t << label("Image1", nowX - 270 - 480, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420).centred().decorative();
+    t << label("Image1", nowX - 270 - 465, int(24000 * DrawingSurface::kUnitY) - 420, 420, 420).centred().decorative();
     t << textBox("Text2", 10560, 1200, 1080, 1092).pt(51).bolded().bg(0x00FFFFFF).fg(kVerdictRight).centred().hidden();
     t << box("Picture1", b.x(), b.y(), b.width(), b.height()).bg(kDesignedColours.background);
     // the pictures stand right of the grid; scaled like the rest, so the

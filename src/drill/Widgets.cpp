@@ -2,8 +2,10 @@
 
 #include "drill/Accessible.h"
 
+#include <QAccessible>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +36,7 @@ QFont fittedFont(const QFont& font, const QString& text, int room) {
 }
 
 KButton::KButton(QWidget* parent) : QAbstractButton(parent) {
+    installAccessibleControls();
     setFocusPolicy(Qt::NoFocus);
     // it fills all of itself: nothing under it needs painting with it
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,14 +77,49 @@ void KButton::keyPressEvent(QKeyEvent* e) {
     QAbstractButton::keyPressEvent(e);
 }
 
-// The frame that shows which button the keyboard is on.
+// The frame that shows which control the keyboard is on: an orange ring
+// between a black one next to the control's edge and a white one, each two
+// pixels wide. Against any one colour the black or the white ring stands out at
+// 4.5:1 or more, so the frame is seen on every control whatever its colour.
 constexpr QRgb kFocusFrame = qRgb(255, 128, 0);
+constexpr QRgb kFocusFrameEdge = qRgb(0, 0, 0);
+constexpr QRgb kFocusFrameInside = qRgb(255, 255, 255);
+constexpr int kFocusRing = 2;
+constexpr int kFocusFrameWidth = 3 * kFocusRing;
+
+namespace {
+// A ring `width` pixels wide along the inside of r.
+void fillRing(QPainter& p, const QRect& r, int width, const QColor& c) {
+    if (r.width() <= 2 * width || r.height() <= 2 * width) {
+        p.fillRect(r, c);
+        return;
+    }
+    p.fillRect(QRect(r.left(), r.top(), r.width(), width), c);
+    p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), c);
+    p.fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), c);
+    p.fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width), c);
+}
+
+// The three rings along the inside of r (inset by `inset`): the black one
+// next to the control's edge, outside (a frame inside the control) or
+// inside (a frame round it).
+void paintRings(QPainter& p, const QRect& r, int inset, bool round = false) {
+    p.save();
+    p.setOpacity(1);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect outer = r.adjusted(inset, inset, -inset, -inset);
+    const int k = kFocusRing;
+    const QRgb first = round ? kFocusFrameInside : kFocusFrameEdge, last = round ? kFocusFrameEdge : kFocusFrameInside;
+    fillRing(p, outer, k, QColor(first));
+    fillRing(p, outer.adjusted(k, k, -k, -k), k, QColor(kFocusFrame));
+    fillRing(p, outer.adjusted(2 * k, 2 * k, -2 * k, -2 * k), k, QColor(last));
+    p.restore();
+}
+} // namespace
 
 void paintFocusFrame(QPainter& p, const QRect& r) {
-    p.setOpacity(1);
-    p.setPen(QPen(QColor(kFocusFrame), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(1, 1, -2, -2));
+    // inside the control's own black outline
+    paintRings(p, r, 1);
 }
 
 void KButton::paintEvent(QPaintEvent*) {
@@ -140,6 +178,7 @@ void KButton::paintFace(QPainter& p) {
 }
 
 KShape::KShape(bool rounded, QWidget* parent) : QWidget(parent), rounded_(rounded) {
+    installAccessibleControls();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -228,11 +267,28 @@ void KImage::keyPressEvent(QKeyEvent* e) {
     QLabel::keyPressEvent(e);
 }
 
-void KImage::paintEvent(QPaintEvent* e) {
-    QLabel::paintEvent(e);
-    if (!hasFocus()) return;
-    QPainter p(this);
-    paintFocusFrame(p, rect());
+void KImage::paintEvent(QPaintEvent* e) { QLabel::paintEvent(e); }
+
+// The frame goes round the picture, over what lies around it, rather than
+// over the picture's own edge.
+void KImage::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    if (!parentWidget()) return;
+    if (!frame_) {
+        frame_ = new KFocusFrame(window()); // over the whole screen, not clipped by a box it lies in
+        frame_->setObjectName("kapPictureFrame");
+    }
+    frame_->showAround(this);
+}
+
+void KImage::focusOutEvent(QFocusEvent* e) {
+    QLabel::focusOutEvent(e);
+    if (frame_) frame_->showAround(nullptr);
+}
+
+void KImage::hideEvent(QHideEvent* e) {
+    QLabel::hideEvent(e);
+    if (frame_) frame_->showAround(nullptr);
 }
 
 namespace {
@@ -295,7 +351,7 @@ QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen) 
     return out;
 }
 
-KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) {}
+KFitLabel::KFitLabel(QWidget* parent) : QLabel(parent) { installAccessibleControls(); }
 
 int KFitLabel::textRoom() const {
     // a little room either side, as a label's text never touches its frame
@@ -332,8 +388,90 @@ bool KBox::event(QEvent* e) {
     // score grid, the cover over the keys): that need not be painted
     if (e->type() == QEvent::DynamicPropertyChange)
         setAttribute(Qt::WA_OpaquePaintEvent, property("kapBack").isValid());
+    if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && property("kapBack").isValid())
+        coverChanged(e->type() == QEvent::ShowToParent);
     return QWidget::event(e);
 }
+
+namespace {
+bool coveringBox(const QWidget* w) { return qobject_cast<const KBox*>(w) && w->property("kapBack").isValid(); }
+} // namespace
+
+void KBox::coverChanged(bool shown) {
+    QWidget* parent = parentWidget();
+    if (!parent) return;
+    // what lies under it is drawn now, or no longer: assistive technology
+    // hears of it, and the keyboard leaves a control that went under it
+    const QObjectList& siblings = parent->children();
+    const qsizetype self = siblings.indexOf(this);
+    for (qsizetype i = 0; i < self; ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (!w || w->isHidden() || !geometry().contains(w->geometry())) continue;
+        QList<QWidget*> under{w};
+        under += w->findChildren<QWidget*>();
+        for (QWidget* u : under) {
+            QAccessible::State changed;
+            changed.invisible = true;
+            QAccessibleStateChangeEvent ev(u, changed);
+            QAccessible::updateAccessibility(&ev);
+        }
+    }
+    if (!shown) return;
+    QWidget* win = window();
+    if (QWidget* f = win->focusWidget(); f && f != win && isCovered(f)) {
+        if (win->focusPolicy() != Qt::NoFocus) win->setFocus(Qt::OtherFocusReason);
+        else f->clearFocus();
+    }
+}
+
+bool isCovered(const QWidget* w) {
+    for (const QWidget* c = w; c && !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+        const QWidget* parent = c->parentWidget();
+        const QRect place(w->mapTo(parent, QPoint(0, 0)), w->size());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(c)) + 1; i < siblings.size(); ++i) {
+            auto* o = qobject_cast<const QWidget*>(siblings[i]);
+            if (o && !o->isHidden() && coveringBox(o) && o->geometry().contains(place)) return true;
+        }
+    }
+    return false;
+}
+
+int nearestInDirection(const QList<QRect>& places, int from, Qt::Key arrow) {
+    if (from < 0 || from >= places.size()) return -1;
+    const QPointF c = QRectF(places[from]).center();
+    int best = -1, bestCone = -1;
+    double score = 0, cone = 0;
+    for (int i = 0; i < places.size(); ++i) {
+        if (i == from) continue;
+        const QPointF d = QRectF(places[i]).center() - c;
+        double along = 0, across = 0;
+        switch (arrow) {
+        case Qt::Key_Right: along = d.x(); across = d.y(); break;
+        case Qt::Key_Left: along = -d.x(); across = d.y(); break;
+        case Qt::Key_Down: along = d.y(); across = d.x(); break;
+        case Qt::Key_Up: along = -d.y(); across = d.x(); break;
+        default: return -1;
+        }
+        if (along < 0.5) continue; // not that way
+        across = std::abs(across);
+        if (across <= along) {
+            const double dist = along * along + across * across;
+            if (bestCone < 0 || dist < cone) {
+                bestCone = i;
+                cone = dist;
+            }
+        }
+        const double sc = along + 2 * across;
+        if (best < 0 || sc < score) {
+            best = i;
+            score = sc;
+        }
+    }
+    return bestCone >= 0 ? bestCone : best;
+}
+
+bool isDrawn(const QWidget* w) { return w && w->isVisibleTo(w->window()) && !isCovered(w); }
 
 } // namespace kap
 
@@ -383,17 +521,57 @@ void KFocusFrame::showAround(QWidget* w) {
         hide();
         return;
     }
-    setGeometry(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3));
+    const int m = kFocusFrameWidth;
+    // within the screen: at its edge the frame comes inside the control
+    setGeometry(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-m, -m, m, m) &
+                parentWidget()->rect());
     show();
     raise();
     update();
 }
 
 void KFocusFrame::paintEvent(QPaintEvent*) {
+    // round the control, the black ring next to it
     QPainter p(this);
-    p.setPen(QPen(QColor(kFocusFrame), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    const QRect inner = target_ ? QRect(target_->mapTo(parentWidget(), QPoint(0, 0)) - pos(), target_->size()) : QRect();
+    const QRect full = inner.adjusted(-kFocusFrameWidth, -kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth);
+    // at the screen's edge the frame comes inside the control there
+    paintRings(p, rect().contains(full) ? full : rect(), 0, true);
+}
+
+KNumberBox::KNumberBox(QWidget* parent) : QLineEdit(parent) {
+    // the text keeps clear of the keyboard's frame
+    setTextMargins(kFocusFrameWidth + 1, 0, kFocusFrameWidth + 1, 0);
+}
+
+void KNumberBox::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    paintRings(p, rect(), 1); // inside its own edge
+}
+
+KOption::KOption(QWidget* parent) : QRadioButton(parent) {}
+
+// It is only as high as its text: the frame goes round it.
+void KOption::focusInEvent(QFocusEvent* e) {
+    QRadioButton::focusInEvent(e);
+    if (!parentWidget()) return;
+    if (!frame_) {
+        frame_ = new KFocusFrame(window()); // over the whole screen, not clipped by a box it lies in
+        frame_->setObjectName("kapOptionFrame");
+    }
+    frame_->showAround(this);
+}
+
+void KOption::focusOutEvent(QFocusEvent* e) {
+    QRadioButton::focusOutEvent(e);
+    if (frame_) frame_->showAround(nullptr);
+}
+
+void KOption::hideEvent(QHideEvent* e) {
+    QRadioButton::hideEvent(e);
+    if (frame_) frame_->showAround(nullptr);
 }
 
 bool pressControl(QWidget* w) {

@@ -1,12 +1,18 @@
 #pragma once
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 class QPainter;
+
+namespace kap {
+class KFocusFrame;
+}
 
 #include "drill/Layout.h"
 
@@ -90,7 +96,14 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override; // Enter or Space presses it
-    void paintEvent(QPaintEvent* e) override;  // with the keyboard's frame when it has the focus
+    void paintEvent(QPaintEvent* e) override;
+    // the keyboard's frame round it while it has the focus
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QPointer<KFocusFrame> frame_;
 };
 
 // A label whose text is painted smaller when it is wider than the label at
@@ -123,6 +136,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     bool event(QEvent* e) override;
+
+private:
+    void coverChanged(bool shown);
 };
 
 } // namespace kap
@@ -165,8 +181,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// The orange frame that shows which control the keyboard is on (a square,
-// face or edge to mark), drawn around it; clicks pass through it.
+// The keyboard's frame (orange, edged in black) drawn around a control that
+// does not take the keyboard itself (a cell, square, face or edge); clicks
+// pass through it.
 class KFocusFrame : public QWidget {
     Q_OBJECT
 public:
@@ -182,11 +199,52 @@ private:
     QPointer<QWidget> target_;
 };
 
+// A number or name box that shows the keyboard's frame while it has it.
+class KNumberBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit KNumberBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// A choice among options (the question count) that shows the keyboard's
+// frame while it has it.
+class KOption : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit KOption(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QPointer<KFocusFrame> frame_;
+};
+
 // Controls in reading order, by their places in `screen`: rows from the
 // top (a control whose middle lies within the first of a row joins it),
 // each row from the left; the controls lying on a panel (a shape shown)
 // are read together, in rows, where the panel stands among the rest.
 QList<QWidget*> inReadingOrder(QList<QWidget*> controls, const QWidget* screen);
+
+// Whether a control is not drawn although shown: it lies whole under a box
+// with a back colour stacked above it (the cover over the digit keys, the
+// banner over the score grid), at its own level or an ancestor's. Such a
+// control never takes the keyboard and is not reported as showing.
+bool isCovered(const QWidget* w);
+// Whether a control is drawn now: shown within its window and not covered.
+bool isDrawn(const QWidget* w);
+
+// The control an arrow key leads to from `from`: of the candidates whose
+// middle lies that way, the nearest within 45 degrees of the arrow's line,
+// else the one nearest to that line (a step along it counts once, a step
+// across it twice); -1 when none lies that way. Places are rectangles in
+// one widget's coordinates; `from` is an index into them.
+int nearestInDirection(const QList<QRect>& places, int from, Qt::Key arrow);
 
 // Paints the keyboard's frame inside a control's rectangle.
 void paintFocusFrame(QPainter& p, const QRect& r);

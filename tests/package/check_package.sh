@@ -37,6 +37,7 @@ metainfo=share/metainfo/$app_id.metainfo.xml
 expected() {
     {
         echo bin/kaperon6
+        echo lib/kaperon6/modules/kaperon6-class.so
         echo share/applications/kaperon6.desktop
         echo "$metainfo"
         echo share/lintian/overrides/kaperon6
@@ -155,18 +156,23 @@ deb)
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$tmp/depends"
-    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic \
+    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libasound2 fonts-ipafont-gothic \
                qt6-translations-l10n; do
         grep -qx "$dep" "$tmp/depends" || fail "Depends lacks $dep"
     done
+    # the chime plays samples rendered at build time: no synth and no
+    # SoundFont at run time
+    for dep in libfluidsynth3 timgm6mb-soundfont; do
+        grep -qx "$dep" "$tmp/depends" && fail "Depends names $dep, which the program does not use"
+    done
     # What the program loads while it runs, as found on this machine: the
     # package that holds each file is a dependency (Qt's Japanese
-    # translation, FluidSynth, the SoundFont, the Gothic font, the X11
-    # window system plugin).
+    # translation, the sound library, the Gothic font, the X11 window system
+    # plugin).
     cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-    fluidsynth=$(ldconfig -p | sed -n 's/^[[:space:]]*libfluidsynth\.so\.3 (.*) => //p' | head -n 1)
+    asound=$(ldconfig -p | sed -n 's/^[[:space:]]*libasound\.so\.2 (.*) => //p' | head -n 1)
     qt_plugins=$(dirname "$(dirname "$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb\.so$' | head -n 1)")")
-    for loaded in "$(cached KAPERON_QT_JA_QM)" "$fluidsynth" "$(cached KAPERON_GM_SOUNDFONT)" \
+    for loaded in "$(cached KAPERON_QT_JA_QM)" "$asound" \
                   "$(fc-match -f '%{file}' IPAGothic)" "$qt_plugins/platforms/libqxcb.so"; do
         [ -e "$loaded" ] || fail "a file the program loads is not on this machine: '$loaded'"
         owner=$(dpkg -S "$(readlink -f "$loaded")" | sed 's/[:,].*//' | head -n 1)
@@ -176,6 +182,8 @@ deb)
     # the binary in the package is stripped and still answers
     dpkg-deb -x "$deb" "$tmp/x"
     file "$tmp/x/usr/bin/kaperon6" | grep -q ', stripped' || fail "usr/bin/kaperon6 is not stripped"
+    grep -q libfluidsynth "$tmp/x/usr/bin/kaperon6" && fail "usr/bin/kaperon6 still names the synth library"
+    [ -f "$tmp/x/usr/share/kaperon6/sound/chime.pcm" ] || fail "the chime's samples are not in the package"
     [ "$("$tmp/x/usr/bin/kaperon6" --version)" = "$("$build/bin/kaperon6" --version)" ] \
         || fail "packaged kaperon6 --version differs"
     # lintian, as a Debian maintainer runs it: no finding at all. The

@@ -60,7 +60,7 @@ done
 # what the program is built from and what it loads while it runs
 for cmd in run package test; do
     for p in cmake g++ qt6-base-dev qt6-charts-dev qt6-qpa-plugins qt6-translations-l10n \
-             libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic libgif-dev; do
+             libfluidsynth-dev timgm6mb-soundfont libasound2-dev fonts-ipafont-gothic libgif-dev; do
         has $cmd $p
     done
 done

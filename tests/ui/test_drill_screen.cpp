@@ -48,7 +48,8 @@ private Q_SLOTS:
 
     // Every unit opened with counts shows its rating bars at once (the total
     // bar among them), in both layouts: the surface holds exactly the bars
-    // on the scheme's background, as the same bars drawn afresh.
+    // on the scheme's background, as the same bars drawn afresh, and pixels
+    // only for the part of the form they cover.
     void everyUnitOpensWithItsBars() {
         for (const kap::UnitInfo& unit : kap::kUnits) {
             for (int layout : {1, 2}) {
@@ -72,6 +73,59 @@ private Q_SLOTS:
                 fresh.setBackground(kap::schemeColours(t->app->state().ColourScheme).background);
                 fresh.draw(bars, true);
                 QVERIFY2(s->surface().image() == fresh.image(), qPrintable(what));
+                // pixels only where something is drawn: the bars' box, grown
+                // to whole steps of 64 pixels
+                QRect drawn;
+                const QImage all = s->surface().image();
+                const QRgb bg = all.pixel(0, 0);
+                for (int y = 0; y < all.height(); ++y)
+                    for (int x = 0; x < all.width(); ++x)
+                        if (all.pixel(x, y) != bg) drawn |= QRect(x, y, 1, 1);
+                const QRect area = s->surface().area();
+                QVERIFY2(area.contains(drawn), qPrintable(what));
+                QVERIFY2(area.width() <= drawn.width() + 2 * 64 && area.height() <= drawn.height() + 2 * 64,
+                         qPrintable(QStringLiteral("%1: pixels %2x%3 for %4x%5 drawn")
+                                        .arg(what).arg(area.width()).arg(area.height())
+                                        .arg(drawn.width()).arg(drawn.height())));
+                t->app->showMenu();
+            }
+        }
+    }
+
+    // The character stands on the "今回" bar from the bottom of its climb to
+    // the top, on every unit in both layouts: inside the window, and neither
+    // covering a control nor covered by one (the pictures and the grid's box
+    // below the bars, the panel at its left, the captions above).
+    void theCharacterCoversNothing() {
+        struct Place {
+            const char* name;
+            int16_t firstTry, afterWrong;
+        };
+        const Place places[] = {{"bottom", 0, 1}, {"middle", 1, 1}, {"top", 1, 0}};
+        for (const auto& unit : kap::kUnits) {
+            for (int layout : {1, 2}) {
+                kap::DrillScreen* s = kaptest::openUnit(*t, unit.form, layout);
+                QVERIFY(s);
+                QWidget* character = find(s, "Image1");
+                QVERIFY(character);
+                for (const Place& at : places) {
+                    const QString what = QString("form %1, layout %2, %3").arg(unit.form).arg(layout).arg(at.name);
+                    s->state().VisitFirstTry = at.firstTry;
+                    s->state().VisitAfterWrong = at.afterWrong;
+                    s->state().VisitHints = 0;
+                    s->drawRatingBars();
+                    const QRect c = character->geometry();
+                    // its feet on the top of the blue column (the green one at the bottom)
+                    const double top = at.firstTry == 0 ? 24000 : 24000 - 14000.0 * at.firstTry / (at.firstTry + at.afterWrong);
+                    QCOMPARE(c.bottom() + 1, int(std::lround(s->surface().toPx(0, top).y())));
+                    QVERIFY2(s->rect().contains(c), qPrintable(what));
+                    for (QWidget* w : s->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                        if (w != character && w->isVisible())
+                            QVERIFY2(!w->geometry().intersects(c),
+                                     qPrintable(QStringLiteral("%1: the character at %2,%3 and %4 at %5,%6 %7x%8")
+                                                    .arg(what).arg(c.x()).arg(c.y()).arg(w->objectName())
+                                                    .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+                }
                 t->app->showMenu();
             }
         }

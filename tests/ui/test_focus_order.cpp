@@ -20,9 +20,12 @@ namespace {
 
 const QRgb kOrange = qRgb(255, 128, 0);
 
-// How many pixels of the keyboard's orange a picture of a control holds.
+// How many pixels of the keyboard's orange the screen shows on a control
+// and just round it (where the frame of a picture lies).
 int orangePixels(QWidget* w) {
-    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* screen = w->window();
+    const QRect around = QRect(w->mapTo(screen, QPoint(0, 0)), w->size()).adjusted(-6, -6, 6, 6);
+    const QImage img = screen->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == kOrange;
@@ -30,13 +33,13 @@ int orangePixels(QWidget* w) {
 }
 
 // Where the keyboard is on a unit screen: the button that has it, or on the
-// entry the cell chosen or the control in the orange frame ("entry" alone
+// entry the cell or the control in the orange frame ("entry" alone
 // when the entry shows none).
 QString keyboardAt(kap::DrillScreen* s) {
     QWidget* f = s->focusWidget();
     if (f && f != s) return f->objectName();
     if (auto* c = dynamic_cast<kap::CellEntryWidgets*>(&s->entry()))
-        if (c->cells().chosen() >= 0) return "entry " + c->setup().cells.value(c->cells().chosen());
+        if (c->framed() >= 0) return "entry " + c->setup().cells.value(c->framed());
     if (auto* m = dynamic_cast<kap::MarkEntry*>(&s->entry()))
         if (m->focus() >= 0) return "entry " + m->setup().groups[size_t(m->group())].controls.value(m->focus());
     return "entry";
@@ -104,6 +107,86 @@ private Q_SLOTS:
         QVERIFY(visible(r, "Text3"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Text3"));
         QCOMPARE(walk(3, Qt::NoModifier), QStringList({"Text3", "Command17", "Command6", "CommandClass"}));
+    }
+
+    // Each step of a panel hands the keyboard to the next one, which shows
+    // the frame: a number and Enter, then Enter again, reach the menu; a new
+    // record by number, Enter, name, Enter, Enter; a record to delete by
+    // number, Enter, Enter (which asks first).
+    void recordsScreenStepsTakeTheKeyboard() {
+        TestApp t;
+        t.app->showRecords();
+        auto* r = qobject_cast<kap::RecordsScreen*>(t.current());
+        QVERIFY(r);
+        QVERIFY(QTest::qWaitForWindowActive(r));
+        auto focusedWithFrame = [&](const char* name) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY2(f && f->objectName() == name, qPrintable(f ? f->objectName() : QString("nothing")));
+            QVERIFY(orangePixels(f) >= f->width() + f->height());
+        };
+        // the creation panel
+        find(r, "Command9")->setFocus(Qt::TabFocusReason);
+        press(r, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "45");
+        press(r, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Text4"));
+        qobject_cast<QLineEdit*>(QApplication::focusWidget())->insert("なまえ"); // as an input method types it
+        press(r, Qt::Key_Return);
+        focusedWithFrame("Command10");
+        press(r, Qt::Key_Return);
+        QVERIFY(std::filesystem::exists(t.workdir().syo6a() / "456a.txt"));
+        // the delete panel asks before it deletes
+        t.answerYes = false;
+        find(r, "Command6")->setFocus(Qt::TabFocusReason);
+        press(r, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "45");
+        press(r, Qt::Key_Return);
+        focusedWithFrame("Command8");
+        press(r, Qt::Key_Return);
+        QCOMPARE(t.questions.size(), 1);
+        // learning without a record: its ＯＫ has the keyboard when the panel opens
+        find(r, "Command5")->setFocus(Qt::TabFocusReason);
+        press(r, Qt::Key_Space);
+        focusedWithFrame("Command11");
+        // learning with a record: number, Enter, Enter
+        find(r, "Command4")->setFocus(Qt::TabFocusReason);
+        press(r, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "123");
+        press(r, Qt::Key_Return);
+        focusedWithFrame("Command7");
+        press(r, Qt::Key_Return);
+        QCOMPARE(t.current()->objectName(), QString("Form2"));
+    }
+
+    // Back from a usage text the keyboard is on the button that opened it:
+    // 説明 on the records screen, the usage picture on a unit screen.
+    void backFromTheUsageTextToTheButtonThatOpenedIt() {
+        TestApp t;
+        t.app->state().RecordMode = 1;
+        t.app->showRecords();
+        QVERIFY(QTest::qWaitForWindowActive(t.current()));
+        find(t.current(), "Command19")->setFocus(Qt::TabFocusReason);
+        press(t.current(), Qt::Key_Return);
+        QCOMPARE(t.current()->objectName(), QString("Form13"));
+        QVERIFY(QTest::qWaitForWindowActive(t.current()));
+        press(t.current(), Qt::Key_Return); // 戻る has the keyboard
+        QCOMPARE(t.current()->objectName(), QString("Form1"));
+        QVERIFY(QTest::qWaitForWindowActive(t.current()));
+        QCOMPARE(QApplication::focusWidget(), find(t.current(), "Command19"));
+
+        t.rng->push({1, 1});
+        t.app->openUnit(12);
+        QWidget* s = t.current();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        find(s, "Image11")->setFocus(Qt::TabFocusReason);
+        press(s, Qt::Key_Return);
+        QCOMPARE(t.current()->objectName(), QString("Form13"));
+        QVERIFY(QTest::qWaitForWindowActive(t.current()));
+        press(t.current(), Qt::Key_Return);
+        QCOMPARE(t.current(), s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QCOMPARE(QApplication::focusWidget(), find(s, "Image11"));
+        QVERIFY(orangePixels(find(s, "Image11")) > 0);
     }
 
     // The button with the keyboard shows the orange frame, inside its own

@@ -372,9 +372,10 @@ private Q_SLOTS:
         expectCounted(5, 1, 2, 1);
     }
 
-    // A question of each answered by keys alone: Tab, Shift+Tab and the
-    // arrows move the orange frame among the shown squares, faces or edges
-    // (Tab past the first or last on to the buttons), Space marks,
+    // A question of each answered by keys alone: Tab and Shift+Tab move the
+    // orange frame along the shown squares, faces or edges (past the first
+    // or last on to the buttons), the arrows to the nearest one their way,
+    // Space marks,
     // Enter checks and then goes on to the next question.
     void answeredByKeysAlone_data() { layouts_data(); }
     void answeredByKeysAlone() {
@@ -396,10 +397,18 @@ private Q_SLOTS:
         keys({Qt::Key_Backtab});
         QVERIFY(!s->findChild<QWidget*>("kapFocusFrame")->isVisible());
         QVERIFY(s->focusWidget() && s->focusWidget() != s);
-        // the arrows go round the squares: from none, the last one, then back
-        keys({Qt::Key_Left, Qt::Key_Left});
-        frameOn(cell(7));
+        // from none an arrow takes the last square (10, at the bottom); then
+        // each goes to the nearest square its way: up to 6, right to 7, down
+        // (and to the left) back to 10
+        keys({Qt::Key_Left});
+        frameOn(cell(10));
+        keys({Qt::Key_Up});
+        frameOn(cell(6));
         keys({Qt::Key_Right});
+        frameOn(cell(7));
+        keys({Qt::Key_Right}); // none further right: the frame stays
+        frameOn(cell(7));
+        keys({Qt::Key_Down});
         frameOn(cell(10));
         shot(s, name(4, "keyboard"));
         keys({Qt::Key_Space});
@@ -433,7 +442,7 @@ private Q_SLOTS:
         keys({Qt::Key_Space});
         for (int i = 0; i < 6; ++i) keys({Qt::Key_Tab});
         frameOn(marker(8));
-        keys({Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space});
+        keys({Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}); // 10 lies just above 8, on the top face
         QCOMPARE(kap::foreColour(find(s, marker(10))), kMarkerMarked);
         shot(s, name(5, "keyboard"));
         keys({Qt::Key_Return});

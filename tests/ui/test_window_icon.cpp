@@ -1,10 +1,12 @@
-// The program's icon: found beside the pictures at every size the build
-// draws, and shown as the window icon of every screen.
+// The program's icon: found beside the pictures at the sizes a desktop asks
+// of a window, and shown as the window icon of every screen.
 #include <QApplication>
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "app/ProgramIcon.h"
@@ -15,23 +17,31 @@ using namespace kaptest;
 class TestWindowIcon : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void iconHasEverySizeTheBuildDraws();
+    void iconHasTheSizesADesktopAsksFor();
     void everyScreenShowsTheProgramIcon();
     void missingIconFilesLeaveNoBrokenIcon();
 };
 
-void TestWindowIcon::iconHasEverySizeTheBuildDraws() {
+void TestWindowIcon::iconHasTheSizesADesktopAsksFor() {
     const QIcon icon = kap::programIcon(TestApp::assetDir());
     QVERIFY(!icon.isNull());
     QList<QSize> sizes = icon.availableSizes();
-    QCOMPARE(sizes.size(), 8);
-    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
-        const QImage image = icon.pixmap(QSize(side, side)).toImage();
-        QCOMPARE(image.size(), QSize(side, side));
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    // the window system gets each of these decoded: none larger
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
+    for (const QSize& size : sizes) {
+        const int side = size.width();
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), size);
         // see-through corner, opaque middle
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(image.pixel(side / 2, side / 2)), 255);
+    }
+    // the theme holds every size the build draws, for menus and software centres
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::filesystem::path file = TestApp::assetDir() / ".." / "icons" / "hicolor" /
+                                           (std::to_string(side) + "x" + std::to_string(side)) / "apps" / "kaperon6.png";
+        QVERIFY2(std::filesystem::exists(file), file.c_str());
     }
 }
 

@@ -88,6 +88,14 @@ const UnitDefinition& netsUnit() {
         d.entry = markEntry(netsMarks());
         d.generate = [](RandomSource& rng, int mode) { return netsQuestion(rng, mode); };
         d.layout = netsLayout;
+        // each square read by its place in the grid
+        d.hooks.built = [](DrillScreen& s) {
+            for (int i = 0; i < nets::kCellCount; ++i) {
+                const nets::CellPlace p = nets::placeOfCell(i);
+                if (QWidget* w = s.control(cell(i)))
+                    w->setAccessibleName(QString("上から%1だん目、左から%2番目の正方形").arg(p.row + 1).arg(p.column + 1));
+            }
+        };
         return d;
     }();
     return u;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/ClassView.h"
 #include "drill/DrillScreen.h"
 #include "drill/Layout.h"
 
@@ -14,6 +15,7 @@ std::filesystem::path TestApp::assetDir() {
 }
 
 TestApp::TestApp() {
+    kap::useClassView(kaperon6_class_view()); // linked in
     kap::DrillScreen::forgetUnknownNames();
     kap::Workdir wd{std::filesystem::path(dir.path().toStdString())};
     kap::prepareWorkdir(wd, assetDir());

@@ -1,21 +1,22 @@
-// The real chime output in the program: FluidSynth is loaded at run time, and
-// only once a unit opens; the first answer's chime reaches the synth.
-// This program is not linked with FluidSynth, so whether the library is in
-// the process tells what the program loaded.
+// The real chime output in the program: the sound library is loaded at run
+// time, and only once a unit opens; the first answer's chime reaches the
+// output. This program is not linked with the sound library, so whether it is
+// in the process tells what the program loaded.
 #include <QTest>
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "app/MidiOut.h"
-#include "app/Synth.h"
 #include "support/TestApp.h"
 
 using namespace kaptest;
 
 namespace {
 
-bool fluidSynthLoaded() {
-    void* lib = ::dlopen(kap::kFluidSynthLibrary, RTLD_NOW | RTLD_NOLOAD);
+bool soundLibraryLoaded() {
+    void* lib = ::dlopen(kap::kSoundLibrary, RTLD_NOW | RTLD_NOLOAD);
     if (lib) ::dlclose(lib);
     return lib != nullptr;
 }
@@ -42,20 +43,20 @@ private:
 
 } // namespace
 
-class TestSynthLoading : public QObject {
+class TestChimeLoading : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void loadedWhenTheFirstUnitOpens();
 };
 
-void TestSynthLoading::loadedWhenTheFirstUnitOpens() {
-    const std::string soundFont = kap::chimeSoundFont(TestApp::assetDir());
-    if (soundFont.empty()) QSKIP("no SoundFont installed");
-    QVERIFY(!fluidSynthLoaded());
+void TestChimeLoading::loadedWhenTheFirstUnitOpens() {
+    const std::string samples = (std::filesystem::path(TestApp::assetDir()) / kap::kChimeSamplesFile).string();
+    QVERIFY2(std::filesystem::exists(samples), samples.c_str());
+    QVERIFY(!soundLibraryLoaded());
 
     TestApp t;
-    auto fwd = std::make_unique<ForwardingMidiOut>(kap::makeSynthMidiOut(soundFont));
+    auto fwd = std::make_unique<ForwardingMidiOut>(kap::makeSampleMidiOut(samples));
     ForwardingMidiOut* out = fwd.get();
     auto rng = std::make_unique<kap::ScriptedRandom>();
     kap::ScriptedRandom* draws = rng.get();
@@ -63,20 +64,20 @@ void TestSynthLoading::loadedWhenTheFirstUnitOpens() {
     app.chime().setNoteLength(std::chrono::milliseconds(0));
     app.state().RecordMode = 1;
 
-    // the records screen and the menu: painted, and no synth
+    // the records screen and the menu: painted, and no sound library
     for (auto show : {&kap::App::showRecords, &kap::App::showMenu}) {
         (app.*show)();
         QVERIFY(QTest::qWaitForWindowExposed(app.current()));
         QTest::qWait(50);
-        QVERIFY(!fluidSynthLoaded());
+        QVERIFY(!soundLibraryLoaded());
     }
 
-    // a unit opens: the output opens at once, the synth loads behind it
+    // a unit opens: the output opens at once, the sound library loads behind it
     draws->push({1, 1}); // the two character-frame draws of the opening
     app.openUnit(12);
     QVERIFY(out->isOpen());
     QVERIFY(QTest::qWaitForWindowExposed(app.current()));
-    QTRY_VERIFY_WITH_TIMEOUT(fluidSynthLoaded(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(soundLibraryLoaded(), 5000);
 
     // the first answer (wrong: 120 km in 3 hours is not 7 km/h) chimes
     auto* s = app.current();
@@ -95,5 +96,5 @@ void TestSynthLoading::loadedWhenTheFirstUnitOpens() {
     QVERIFY(out->isOpen());
 }
 
-QTEST_MAIN(TestSynthLoading)
-#include "test_synth_loading.moc"
+QTEST_MAIN(TestChimeLoading)
+#include "test_chime_loading.moc"
