@@ -66,7 +66,20 @@ QAccessible::State withOurState(QAccessible::State s, const QWidget* w) {
         s.selectable = true;
         s.selected = c.toBool();
     }
+    if (const QVariant c = w->property(kAccessibleFocused); c.isValid() && !s.invisible) {
+        s.focusable = true;
+        s.focused = c.toBool();
+    }
     return s;
+}
+
+// The name of a control of ours: the words it is read as, else its part in
+// the question with what it shows, else `plain`.
+QString nameOf(const QWidget* w, const QString& plain, const QString& shown) {
+    if (const QVariant v = w->property(kAccessibleSpoken); v.isValid() && !v.toString().isEmpty()) return v.toString();
+    if (const QVariant v = w->property(kAccessiblePart); v.isValid() && !v.toString().isEmpty())
+        return v.toString() + "　" + (shown.trimmed().isEmpty() ? QStringLiteral("空欄") : shown);
+    return plain;
 }
 
 QAccessible::Role roleOf(const QWidget* w, QAccessible::Role fallback) {
@@ -85,7 +98,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString n = widget()->accessibleName();
-            return n.isEmpty() ? button()->text() : n;
+            return nameOf(widget(), n.isEmpty() ? button()->text() : n, button()->text());
         }
         return QAccessibleWidget::text(t);
     }
@@ -121,7 +134,8 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString n = widget()->accessibleName();
-            return n.isEmpty() ? static_cast<QLabel*>(widget())->text() : n;
+            const QString text = static_cast<QLabel*>(widget())->text();
+            return nameOf(widget(), n.isEmpty() ? text : n, text);
         }
         return QAccessibleWidget::text(t);
     }
@@ -163,6 +177,31 @@ QAccessibleInterface* ourControls(const QString&, QObject* o) {
 }
 
 } // namespace
+
+namespace {
+std::function<void(QAccessibleEvent*)>& eventObserver() {
+    static std::function<void(QAccessibleEvent*)> observer;
+    return observer;
+}
+void send(QAccessibleEvent& ev) {
+    if (eventObserver()) eventObserver()(&ev);
+    QAccessible::updateAccessibility(&ev);
+}
+} // namespace
+
+void observeAccessibleEvents(std::function<void(QAccessibleEvent*)> observer) { eventObserver() = std::move(observer); }
+
+void announceState(QWidget* w, QAccessible::State changed) {
+    if (!w) return;
+    QAccessibleStateChangeEvent ev(w, changed);
+    send(ev);
+}
+
+void announce(QWidget* w, QAccessible::Event what) {
+    if (!w) return;
+    QAccessibleEvent ev(w, what);
+    send(ev);
+}
 
 void markDecoration(QWidget* w) {
     installAccessibleControls();

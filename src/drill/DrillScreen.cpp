@@ -224,6 +224,8 @@ void DrillScreen::setCaption(bool counting) {
         setWindowTitle(def_.title + "　　　" + name);
     else
         setWindowTitle(def_.title + "　　" + QString::number(state_.QuestionNumber) + "問目　　　　" + name);
+    // assistive technology reads the title afresh
+    announce(this, QAccessible::NameChanged);
 }
 
 void DrillScreen::setModeBarVisible(bool v) {
@@ -251,8 +253,7 @@ void DrillScreen::markChosenMode() {
         if (!b) continue;
         QAccessible::State changed;
         changed.checked = true;
-        QAccessibleStateChangeEvent ev(b, changed);
-        QAccessible::updateAccessibility(&ev);
+        announceState(b, changed);
     }
 }
 
@@ -357,7 +358,13 @@ void DrillScreen::checkClick() {
     if (!right) {
         setControlText(verdict, "×");
         setForeColour(verdict, kVerdictWrong);
-        if (verdict) verdict->setVisible(true);
+        if (verdict) {
+            // read as words: "×" is also the sign of a multiplication
+            verdict->setProperty(kAccessibleSpoken, "まちがい");
+            verdict->setVisible(true);
+            announce(verdict, QAccessible::NameChanged);
+            announce(verdict, QAccessible::Alert);
+        }
         setShown("Command13", false);
         state_.WrongFlag = true;
         entry_->wrong(*this);
@@ -370,6 +377,11 @@ void DrillScreen::checkClick() {
     setShown(def_.retryButton, false);
     state_.questionDone = true;
     markRight();
+    if (verdict) {
+        verdict->setProperty(kAccessibleSpoken, "正解");
+        announce(verdict, QAccessible::NameChanged);
+        announce(verdict, QAccessible::Alert);
+    }
     countQuestion();
     showScore();
     if (def_.explanation) showExplanation();
@@ -470,6 +482,7 @@ void DrillScreen::showExplanation() {
         if (auto* w = control(n)) {
             setForeColour(w, c);
             w->setVisible(true);
+            if (!controlText(w).trimmed().isEmpty()) announce(w, QAccessible::Alert); // read out as it appears
         }
 }
 
