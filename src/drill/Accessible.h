@@ -43,6 +43,15 @@ void observeAccessibleEvents(std::function<void(QAccessibleEvent*)> observer);
 // Idempotent; the controls call it themselves.
 void installAccessibleControls();
 
+// The expression a screen shows in its fractions, read in words as a pupil
+// says it ("3分の1 たす 9分の4 は"): the shown labels and cells on the
+// row of a fraction's bar, from the left; a fraction (a number over
+// another with a bar between) is read "<denominator>分の<numerator>", a
+// whole number just before one "<whole>と…", the signs as words, a cell
+// still empty "□"; other captions on the row are left out. Empty when the
+// screen shows no fraction.
+QString expressionInWords(const QWidget* screen);
+
 // Marks a control as decoration (a title's shadow, the character picture):
 // assistive technology passes over it.
 void markDecoration(QWidget* w);

@@ -341,6 +341,11 @@ void DrillScreen::command1Click() {
         entry_->begin(*this);
     }
     if (def_.hooks.begin) def_.hooks.begin(*this);
+    // the question line tells a screen reader the fractions in words
+    if (QWidget* line = def_.questionLines.empty() ? nullptr : control(def_.questionLines.front())) {
+        line->setAccessibleDescription(expressionInWords(this));
+        announce(line, QAccessible::DescriptionChanged);
+    }
 }
 
 void DrillScreen::retryClick() {

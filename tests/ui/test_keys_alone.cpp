@@ -670,6 +670,8 @@ private Q_SLOTS:
         QTest::keyClick(s, Qt::Key_Return);
         QVERIFY2(g_events.contains(eventOf(QAccessible::NameChanged, "Form9")), qPrintable(g_events.join(", ")));
         QVERIFY(QAccessible::queryAccessibleInterface(s)->text(QAccessible::Name).contains("1問目"));
+        // the question read in words (the answer cells still hidden)
+        QCOMPARE(accessibleOf(s, "Label4(0)")->text(QAccessible::Description), QString("2分の1 たす 3分の1 は"));
 
         // Tab: the frame on the denominator, the only cell shown
         QTest::keyClick(s, Qt::Key_Tab);
