@@ -313,6 +313,8 @@ void DrillScreen::command1Click() {
     setModeBarVisible(false);
     // 7. question lines shown, verdict and explanation hidden, hint shown
     for (const QString& n : def_.questionLines) setShown(n, true);
+    if (QWidget* line = def_.questionLines.empty() ? nullptr : control(def_.questionLines.front()))
+        line->setAccessibleDescription({});
     setShown("Text2", false);
     for (const QString& n : def_.explanationLines) setShown(n, false);
     setControlText(control(def_.answerBox), "");
@@ -341,9 +343,10 @@ void DrillScreen::command1Click() {
         entry_->begin(*this);
     }
     if (def_.hooks.begin) def_.hooks.begin(*this);
-    // the question line tells a screen reader the fractions in words
+    // the question line tells a screen reader the fractions in words (or
+    // what the unit said of its figure)
     if (QWidget* line = def_.questionLines.empty() ? nullptr : control(def_.questionLines.front())) {
-        line->setAccessibleDescription(expressionInWords(this));
+        if (const QString words = expressionInWords(this); !words.isEmpty()) line->setAccessibleDescription(words);
         announce(line, QAccessible::DescriptionChanged);
     }
 }
