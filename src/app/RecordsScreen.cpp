@@ -306,8 +306,7 @@ void RecordsScreen::markLayoutButtons() {
         b->setProperty(kAccessibleChecked, chosen);
         QAccessible::State changed;
         changed.checked = true;
-        QAccessibleStateChangeEvent ev(b, changed);
-        QAccessible::updateAccessibility(&ev);
+        announceState(b, changed);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "drill/Accessible.h"
 
 #include <QAccessibleWidget>
+#include <QHash>
+#include <algorithm>
 #include <mutex>
 
 #include "drill/Widgets.h"
@@ -66,7 +68,20 @@ QAccessible::State withOurState(QAccessible::State s, const QWidget* w) {
         s.selectable = true;
         s.selected = c.toBool();
     }
+    if (const QVariant c = w->property(kAccessibleFocused); c.isValid() && !s.invisible) {
+        s.focusable = true;
+        s.focused = c.toBool();
+    }
     return s;
+}
+
+// The name of a control of ours: the words it is read as, else its part in
+// the question with what it shows, else `plain`.
+QString nameOf(const QWidget* w, const QString& plain, const QString& shown) {
+    if (const QVariant v = w->property(kAccessibleSpoken); v.isValid() && !v.toString().isEmpty()) return v.toString();
+    if (const QVariant v = w->property(kAccessiblePart); v.isValid() && !v.toString().isEmpty())
+        return v.toString() + "　" + (shown.trimmed().isEmpty() ? QStringLiteral("空欄") : shown);
+    return plain;
 }
 
 QAccessible::Role roleOf(const QWidget* w, QAccessible::Role fallback) {
@@ -85,7 +100,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString n = widget()->accessibleName();
-            return n.isEmpty() ? button()->text() : n;
+            return nameOf(widget(), n.isEmpty() ? button()->text() : n, button()->text());
         }
         return QAccessibleWidget::text(t);
     }
@@ -121,7 +136,8 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString n = widget()->accessibleName();
-            return n.isEmpty() ? static_cast<QLabel*>(widget())->text() : n;
+            const QString text = static_cast<QLabel*>(widget())->text();
+            return nameOf(widget(), n.isEmpty() ? text : n, text);
         }
         return QAccessibleWidget::text(t);
     }
@@ -163,6 +179,101 @@ QAccessibleInterface* ourControls(const QString&, QObject* o) {
 }
 
 } // namespace
+
+namespace {
+std::function<void(QAccessibleEvent*)>& eventObserver() {
+    static std::function<void(QAccessibleEvent*)> observer;
+    return observer;
+}
+void send(QAccessibleEvent& ev) {
+    if (eventObserver()) eventObserver()(&ev);
+    QAccessible::updateAccessibility(&ev);
+}
+} // namespace
+
+void observeAccessibleEvents(std::function<void(QAccessibleEvent*)> observer) { eventObserver() = std::move(observer); }
+
+void announceState(QWidget* w, QAccessible::State changed) {
+    if (!w) return;
+    QAccessibleStateChangeEvent ev(w, changed);
+    send(ev);
+}
+
+void announce(QWidget* w, QAccessible::Event what) {
+    if (!w) return;
+    QAccessibleEvent ev(w, what);
+    send(ev);
+}
+
+QString expressionInWords(const QWidget* screen) {
+    struct Item {
+        QRect place;
+        QString text;
+    };
+    auto place = [screen](const QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    // what is shown as text: labels and buttons without a picture
+    QList<const QWidget*> shown;
+    for (const QWidget* w : screen->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(screen) || isDecoration(w) || isCovered(w)) continue;
+        if (qobject_cast<const QLabel*>(w) && !qobject_cast<const KImage*>(w)) shown << w;
+        else if (auto* b = qobject_cast<const KButton*>(w); b && b->picture().isNull()) shown << w;
+    }
+    auto textOf = [](const QWidget* w) {
+        if (auto* l = qobject_cast<const QLabel*>(w)) return l->text().trimmed();
+        return static_cast<const QAbstractButton*>(w)->text().trimmed();
+    };
+    QList<const KLine*> bars;
+    for (const KLine* l : screen->findChildren<KLine*>())
+        if (l->isVisibleTo(screen) && l->from().y() == l->to().y()) bars << l;
+    std::vector<Item> items;
+    QList<const QWidget*> used;
+    QList<int> rows;
+    for (const KLine* bar : bars) {
+        const int y = bar->from().y(), x1 = std::min(bar->from().x(), bar->to().x()), x2 = std::max(bar->from().x(), bar->to().x());
+        const QWidget *top = nullptr, *bottom = nullptr;
+        for (const QWidget* w : shown) {
+            const QRect r = place(w);
+            if (r.center().x() < x1 || r.center().x() > x2) continue;
+            if (r.bottom() <= y + 2 && r.bottom() >= y - r.height()) top = w;
+            if (r.top() >= y - 2 && r.top() <= y + r.height()) bottom = w;
+        }
+        if (!top || !bottom) continue;
+        auto part = [&](const QWidget* w) { const QString t = textOf(w); return t.isEmpty() ? QStringLiteral("□") : t; };
+        items.push_back({place(top).united(place(bottom)), part(bottom) + "分の" + part(top)});
+        used << top << bottom;
+        rows << y;
+    }
+    if (items.empty()) return {};
+    // the signs and numbers on the row of a bar
+    static const QHash<QString, QString> words = {{"＋", "たす"}, {"+", "たす"}, {"－", "ひく"}, {"−", "ひく"},
+                                                  {"-", "ひく"},  {"×", "かける"}, {"÷", "わる"}, {"＝", "は"},
+                                                  {"=", "は"}};
+    for (const QWidget* w : shown) {
+        if (used.contains(w)) continue;
+        const QRect r = place(w);
+        bool onRow = false;
+        for (int y : rows) onRow = onRow || (r.top() < y && r.bottom() > y);
+        if (!onRow) continue;
+        // a sign or a number; a caption beside the fraction is no part of it
+        const QString t = textOf(w);
+        const bool cell = qobject_cast<const KButton*>(w);
+        bool number = !t.isEmpty();
+        for (QChar c : t) number = number && (c.isDigit() || c == '.' || c == u'．');
+        if (t.isEmpty() ? !cell : !(number || words.contains(t))) continue;
+        items.push_back({r, t.isEmpty() ? QStringLiteral("□") : words.value(t, t)});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.place.left() < b.place.left(); });
+    QString out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        // a whole number just before a fraction: "1と2分の1"
+        const bool whole = i + 1 < items.size() && items[i + 1].text.contains("分の") && !items[i].text.contains("分の") &&
+                           !items[i].text.isEmpty() && items[i].text.at(0).isDigit() &&
+                           items[i + 1].place.left() - items[i].place.right() < items[i].place.width();
+        out += items[i].text;
+        if (i + 1 < items.size()) out += whole ? "と" : " ";
+    }
+    return out;
+}
 
 void markDecoration(QWidget* w) {
     installAccessibleControls();

@@ -1,8 +1,11 @@
 #include "drill/CellEntryWidgets.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <algorithm>
+#include <cmath>
 
+#include "drill/Accessible.h"
 #include "drill/DrillScreen.h"
 #include "drill/Widgets.h"
 
@@ -13,7 +16,58 @@ CellEntryWidgets::CellEntryWidgets(CellSetup setup) : setup_(std::move(setup)) {
     entry_.setFixedTarget(setup_.fixedTarget);
 }
 
+namespace {
+
+// The parts the cells play, from their places: a cell over another with a
+// fraction's bar between them is its numerator (分子), the other its
+// denominator (分母), numbered from the left when there are several
+// fractions; a cell just left of a fraction, as high as the bar, its
+// whole number (整数).
+void nameParts(DrillScreen& s, const QStringList& cells) {
+    struct Fraction {
+        QWidget *top, *bottom;
+    };
+    std::vector<Fraction> fractions;
+    QList<KLine*> bars;
+    for (KLine* l : s.findChildren<KLine*>())
+        if (l->from().y() == l->to().y()) bars << l;
+    for (const QString& a : cells)
+        for (const QString& b : cells) {
+            QWidget *top = s.control(a), *bottom = s.control(b);
+            if (!top || !bottom || top == bottom || qobject_cast<QLabel*>(top) || qobject_cast<QLabel*>(bottom)) continue;
+            if (std::abs(top->geometry().center().x() - bottom->geometry().center().x()) > top->width() / 4) continue;
+            if (bottom->y() <= top->y() || bottom->y() - top->geometry().bottom() > top->height()) continue;
+            for (KLine* l : bars) {
+                const int y = l->from().y();
+                if (y >= top->geometry().bottom() - 2 && y <= bottom->y() + 2 &&
+                    std::min(l->from().x(), l->to().x()) <= top->geometry().center().x() &&
+                    std::max(l->from().x(), l->to().x()) >= top->geometry().center().x()) {
+                    fractions.push_back({top, bottom});
+                    break;
+                }
+            }
+        }
+    std::sort(fractions.begin(), fractions.end(), [](const Fraction& x, const Fraction& y) { return x.top->x() < y.top->x(); });
+    for (size_t i = 0; i < fractions.size(); ++i) {
+        const QString which = fractions.size() > 1 ? QString("%1つめの分数の").arg(i + 1) : QString();
+        fractions[i].top->setProperty(kAccessiblePart, which + "分子");
+        fractions[i].bottom->setProperty(kAccessiblePart, which + "分母");
+        // the whole number: a cell left of the fraction, level with its bar
+        for (const QString& n : cells) {
+            QWidget* w = s.control(n);
+            if (!w || w->property(kAccessiblePart).isValid() || qobject_cast<QLabel*>(w)) continue;
+            const int mid = (fractions[i].top->geometry().bottom() + fractions[i].bottom->y()) / 2;
+            if (w->geometry().right() < fractions[i].top->x() && w->geometry().right() > fractions[i].top->x() - 2 * w->width() &&
+                w->y() < mid && w->geometry().bottom() > mid)
+                w->setProperty(kAccessiblePart, which + "整数");
+        }
+    }
+}
+
+} // namespace
+
 void CellEntryWidgets::attach(DrillScreen& s) {
+    nameParts(s, setup_.cells);
     for (int i = 0; i < setup_.cells.size(); ++i)
         if (auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i])))
             QObject::connect(b, &QAbstractButton::clicked, &s, [this, &s, i] { chooseCell(s, i); });
@@ -47,6 +101,19 @@ void CellEntryWidgets::applyEdits(DrillScreen& s, const ControlEdits& edits) {
 }
 
 void CellEntryWidgets::showFrame(DrillScreen& s, int i) {
+    if (framed_ != i) {
+        // the cell with the frame is the focused one for assistive technology
+        QAccessible::State focus;
+        focus.focused = true;
+        if (QWidget* was = framed_ >= 0 ? s.control(setup_.cells.value(framed_)) : nullptr) {
+            was->setProperty(kAccessibleFocused, false);
+            announceState(was, focus);
+        }
+        if (QWidget* now = i >= 0 ? s.control(setup_.cells.value(i)) : nullptr) {
+            now->setProperty(kAccessibleFocused, true);
+            announce(now, QAccessible::Focus);
+        }
+    }
     framed_ = i;
     QWidget* target = i >= 0 ? s.control(setup_.cells.value(i)) : nullptr;
     if (!frame_ && !target) return;
@@ -63,6 +130,20 @@ void CellEntryWidgets::sync(DrillScreen& s) {
         if (controlText(w) != text) setControlText(w, text);
         if (backColour(w) != entry_.colour(i)) setBackColour(w, entry_.colour(i));
         if (w->isVisibleTo(&s) != entry_.shown(i)) w->setVisible(entry_.shown(i));
+        // for assistive technology: a cell to fill is focusable and the
+        // chosen one selected; one that only shows a given number is text
+        if (qobject_cast<QLabel*>(w)) continue;
+        const bool open = entry_.cell(i).rule.selectable;
+        if (w->property(kAccessibleFocused).isNull() && open) w->setProperty(kAccessibleFocused, framed_ == i);
+        const QVariant role = open ? QVariant() : QVariant(int(QAccessible::StaticText));
+        if (w->property(kAccessibleRole) != role) w->setProperty(kAccessibleRole, role);
+        const bool chosen = open && entry_.chosen() == i;
+        if (w->property(kAccessibleSelected) != QVariant(chosen)) {
+            w->setProperty(kAccessibleSelected, chosen);
+            QAccessible::State selected;
+            selected.selected = true;
+            announceState(w, selected);
+        }
     }
     // a framed cell that went away (retry hides it) takes the frame with it
     if (framed_ >= 0) {

@@ -224,6 +224,8 @@ void DrillScreen::setCaption(bool counting) {
         setWindowTitle(def_.title + "　　　" + name);
     else
         setWindowTitle(def_.title + "　　" + QString::number(state_.QuestionNumber) + "問目　　　　" + name);
+    // assistive technology reads the title afresh
+    announce(this, QAccessible::NameChanged);
 }
 
 void DrillScreen::setModeBarVisible(bool v) {
@@ -251,8 +253,7 @@ void DrillScreen::markChosenMode() {
         if (!b) continue;
         QAccessible::State changed;
         changed.checked = true;
-        QAccessibleStateChangeEvent ev(b, changed);
-        QAccessible::updateAccessibility(&ev);
+        announceState(b, changed);
     }
 }
 
@@ -312,6 +313,8 @@ void DrillScreen::startClick() {
     setModeBarVisible(false);
     // 7. question lines shown, verdict and explanation hidden, hint shown
     for (const QString& n : def_.questionLines) setShown(n, true);
+    if (QWidget* line = def_.questionLines.empty() ? nullptr : control(def_.questionLines.front()))
+        line->setAccessibleDescription({});
     setShown("Text2", false);
     for (const QString& n : def_.explanationLines) setShown(n, false);
     setControlText(control(def_.answerBox), "");
@@ -340,6 +343,12 @@ void DrillScreen::startClick() {
         entry_->begin(*this);
     }
     if (def_.hooks.begin) def_.hooks.begin(*this);
+    // the question line tells a screen reader the fractions in words (or
+    // what the unit said of its figure)
+    if (QWidget* line = def_.questionLines.empty() ? nullptr : control(def_.questionLines.front())) {
+        if (const QString words = expressionInWords(this); !words.isEmpty()) line->setAccessibleDescription(words);
+        announce(line, QAccessible::DescriptionChanged);
+    }
 }
 
 void DrillScreen::retryClick() {
@@ -357,7 +366,13 @@ void DrillScreen::checkClick() {
     if (!right) {
         setControlText(verdict, "×");
         setForeColour(verdict, kVerdictWrong);
-        if (verdict) verdict->setVisible(true);
+        if (verdict) {
+            // read as words: "×" is also the sign of a multiplication
+            verdict->setProperty(kAccessibleSpoken, "まちがい");
+            verdict->setVisible(true);
+            announce(verdict, QAccessible::NameChanged);
+            announce(verdict, QAccessible::Alert);
+        }
         setShown("Command13", false);
         state_.answeredWrong = true;
         entry_->wrong(*this);
@@ -370,6 +385,11 @@ void DrillScreen::checkClick() {
     setShown(def_.retryButton, false);
     state_.questionDone = true;
     markRight();
+    if (verdict) {
+        verdict->setProperty(kAccessibleSpoken, "正解");
+        announce(verdict, QAccessible::NameChanged);
+        announce(verdict, QAccessible::Alert);
+    }
     countQuestion();
     showScore();
     if (def_.explanation) showExplanation();
@@ -473,6 +493,7 @@ void DrillScreen::showExplanation() {
         if (auto* w = control(n)) {
             setForeColour(w, c);
             w->setVisible(true);
+            if (!controlText(w).trimmed().isEmpty()) announce(w, QAccessible::Alert); // read out as it appears
         }
 }
 

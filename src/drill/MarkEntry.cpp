@@ -62,13 +62,14 @@ void MarkEntry::paint(DrillScreen& s) {
     for (int i = 0; i < g.controls.size(); ++i) {
         const Colour c = marks_.marked(i) ? g.marked : g.unmarked ? *g.unmarked : questionColours_[size_t(i)];
         QWidget* w = s.control(g.controls[i]);
-        // marked is checked for assistive technology, whatever its colour
+        // marked is checked for assistive technology, whatever its colour;
+        // every choice is focusable (the frame's)
+        if (w && w->property(kAccessibleFocused).isNull()) w->setProperty(kAccessibleFocused, focus_ == i);
         if (w && w->property(kAccessibleChecked) != QVariant(marks_.marked(i))) {
             w->setProperty(kAccessibleChecked, marks_.marked(i));
             QAccessible::State changed;
             changed.checked = true;
-            QAccessibleStateChangeEvent ev(w, changed);
-            QAccessible::updateAccessibility(&ev);
+            announceState(w, changed);
         }
         if (g.paint == MarkPaint::Back) {
             if (backColour(w) != c) setBackColour(w, c);
@@ -143,10 +144,25 @@ void MarkEntry::right(DrillScreen& s) {
 }
 
 void MarkEntry::showFocus(DrillScreen& s, int choice) {
+    auto controlOf = [&](int c) -> QWidget* {
+        if (c < 0 || group_ < 0 || group_ >= int(setup_.groups.size())) return nullptr;
+        return s.control(setup_.groups[size_t(group_)].controls.value(c));
+    };
+    if (choice != focus_) {
+        // the choice with the frame is the focused one for assistive technology
+        QAccessible::State focus;
+        focus.focused = true;
+        if (QWidget* was = controlOf(focus_)) {
+            was->setProperty(kAccessibleFocused, false);
+            announceState(was, focus);
+        }
+        if (QWidget* now = controlOf(choice)) {
+            now->setProperty(kAccessibleFocused, true);
+            announce(now, QAccessible::Focus);
+        }
+    }
     focus_ = choice;
-    QWidget* target = nullptr;
-    if (choice >= 0 && group_ >= 0 && group_ < int(setup_.groups.size()))
-        target = s.control(setup_.groups[size_t(group_)].controls.value(choice));
+    QWidget* target = controlOf(choice);
     if (!frame_ && !target) return;
     if (!frame_) frame_ = new KFocusFrame(&s);
     frame_->showAround(target);

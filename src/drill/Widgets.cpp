@@ -412,8 +412,7 @@ void KBox::coverChanged(bool shown) {
         for (QWidget* u : under) {
             QAccessible::State changed;
             changed.invisible = true;
-            QAccessibleStateChangeEvent ev(u, changed);
-            QAccessible::updateAccessibility(&ev);
+            announceState(u, changed);
         }
     }
     if (!shown) return;

@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
 #include "core/Random.h"
+#include "drill/Accessible.h"
 #include "drill/CellEntryWidgets.h"
 #include "drill/DrillScreen.h"
 #include "drill/MarkEntry.h"
@@ -233,6 +235,62 @@ QStringList framesSeen(QWidget* screen, const QString& what, int* looked) {
         }
     }
     return faults;
+}
+
+// What assistive technology was told: the events, as "<event> <object>".
+QStringList g_events;
+void noteEvent(QAccessibleEvent* e) {
+    QObject* o = e->object();
+    g_events << QString("%1 %2").arg(int(e->type())).arg(o ? o->objectName() : QString());
+}
+QString eventOf(QAccessible::Event type, const QString& object) { return QString("%1 %2").arg(int(type)).arg(object); }
+
+QAccessibleInterface* accessibleOf(QWidget* s, const QString& name) { return QAccessible::queryAccessibleInterface(find(s, name)); }
+
+// The keys a pupil types on the pad for the question's answer: "12.5", "3".
+QString padKeys(kap::DrillScreen& s) {
+    const kap::Question& q = s.state().question;
+    long long milli = 0;
+    if (q.expectedMilli) {
+        milli = *q.expectedMilli;
+    } else if (s.def().compare == kap::CompareStyle::Numeric) {
+        return QString::fromStdString(q.expectedText);
+    } else {
+        milli = std::llround(double(q.expected) * 1000.0);
+    }
+    QString keys = QString::number(milli / 1000);
+    if (milli % 1000 != 0) {
+        QString f = QString("%1").arg(milli % 1000, 3, 10, QChar('0'));
+        while (f.endsWith('0')) f.chop(1);
+        keys += '.' + f;
+    }
+    return keys;
+}
+
+// What is wrong with a unit screen for a pupil with the keyboard and a
+// screen reader now: the keyboard on a control not drawn, a control not
+// drawn reported as showing, an answer control that is not focusable or
+// has no name.
+QStringList accessFaults(kap::DrillScreen* s) {
+    QStringList out;
+    if (const QString at = keyboardOn(s); !at.isEmpty()) out << "keyboard on undrawn " + at;
+    for (const QString& n : reportedUnseen(s)) out << "undrawn reported showing: " + n;
+    QStringList answerControls;
+    if (auto* c = dynamic_cast<kap::CellEntryWidgets*>(&s->entry())) {
+        for (int i = 0; i < c->cells().size(); ++i)
+            if (c->cells().cell(i).rule.selectable && qobject_cast<QAbstractButton*>(find(s, c->setup().cells[i])))
+                answerControls << c->setup().cells[i];
+    } else if (auto* m = dynamic_cast<kap::MarkEntry*>(&s->entry()); m && m->group() >= 0) {
+        answerControls = m->setup().groups[size_t(m->group())].controls;
+    }
+    for (const QString& n : answerControls) {
+        QWidget* w = find(s, n);
+        if (!w || !seen(w)) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a->state().focusable) out << n + " not focusable";
+        if (a->text(QAccessible::Name).trimmed().isEmpty()) out << n + " has no name";
+    }
+    return out;
 }
 
 } // namespace
@@ -589,6 +647,164 @@ private Q_SLOTS:
         for (const QString& f : faults) qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 controls").arg(faults.size()).arg(looked)));
         QVERIFY(looked > 200);
+    }
+
+    // What a screen reader hears while a fraction is answered by keys: the
+    // title names the question, the cell in the frame has the focus and is
+    // named by its part with what it holds, the chosen one is selected, and
+    // the verdict is announced in words.
+    void screenReaderFollowsAQuestion() {
+        TestApp t;
+        t.app->state().RecordMode = 1;
+        t.rng->push({1, 1});
+        t.app->openUnit(9);
+        auto* s = qobject_cast<kap::DrillScreen*>(t.current());
+        QVERIFY(s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        g_events.clear();
+        // what the screens tell a screen reader
+        kap::observeAccessibleEvents(noteEvent);
+        auto cleanup = qScopeGuard([] { kap::observeAccessibleEvents(nullptr); });
+        QVERIFY(click(s, "Command16(0)"));
+        t.rng->push(1); // 1/2 + 1/3
+        QTest::keyClick(s, Qt::Key_Return);
+        QVERIFY2(g_events.contains(eventOf(QAccessible::NameChanged, "Form9")), qPrintable(g_events.join(", ")));
+        QVERIFY(QAccessible::queryAccessibleInterface(s)->text(QAccessible::Name).contains("1問目"));
+        // the question read in words (the answer cells still hidden)
+        QCOMPARE(accessibleOf(s, "Label4(0)")->text(QAccessible::Description), QString("2分の1 たす 3分の1 は"));
+
+        // Tab: the frame on the denominator, the only cell shown
+        QTest::keyClick(s, Qt::Key_Tab);
+        QVERIFY(g_events.contains(eventOf(QAccessible::Focus, "Command5(1)")));
+        QAccessibleInterface* den = accessibleOf(s, "Command5(1)");
+        QCOMPARE(den->text(QAccessible::Name), QString("分母　空欄"));
+        QVERIFY(den->state().focusable);
+        QVERIFY(den->state().focused);
+        QVERIFY(!den->state().selected);
+        QTest::keyClicks(s, "6");
+        QCOMPARE(den->text(QAccessible::Name), QString("分母　6"));
+        QVERIFY(den->state().selected);
+        // the numerator shows: the frame onto it, named as the numerator
+        g_events.clear();
+        QTest::keyClick(s, Qt::Key_Up);
+        QVERIFY(g_events.contains(eventOf(QAccessible::Focus, "Command5(0)")));
+        QAccessibleInterface* num = accessibleOf(s, "Command5(0)");
+        QCOMPARE(num->text(QAccessible::Name), QString("分子　空欄"));
+        QVERIFY(num->state().focused);
+        QVERIFY(!den->state().focused);
+        QTest::keyClicks(s, "4");
+        // a wrong answer is announced as such, not as a multiplication sign
+        g_events.clear();
+        QTest::keyClick(s, Qt::Key_Return);
+        QCOMPARE(textOf(s, "Text2"), QString("×"));
+        QVERIFY(g_events.contains(eventOf(QAccessible::Alert, "Text2")));
+        QCOMPARE(accessibleOf(s, "Text2")->text(QAccessible::Name), QString("まちがい"));
+        QVERIFY(!accessibleOf(s, "Text2")->state().invisible);
+        // right: announced
+        QTest::keyClick(s, Qt::Key_Backspace);
+        QTest::keyClick(s, Qt::Key_Tab);
+        QTest::keyClicks(s, "6");
+        QTest::keyClick(s, Qt::Key_Up);
+        QTest::keyClicks(s, "5");
+        g_events.clear();
+        QTest::keyClick(s, Qt::Key_Return);
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        QVERIFY(g_events.contains(eventOf(QAccessible::Alert, "Text2")));
+        QCOMPARE(accessibleOf(s, "Text2")->text(QAccessible::Name), QString("正解"));
+        // the keys went under the cover: reported so
+        QVERIFY(g_events.contains(eventOf(QAccessible::StateChanged, "Command3(5)")));
+        QVERIFY(accessibleOf(s, "Command3(5)")->state().invisible);
+    }
+
+    // Every unit answered by keys alone, as a pupil who cannot use the
+    // pointer does: a question by Enter, the answer by the keys (pad keys;
+    // the frame moved onto each cell by the arrows, then its digits; the
+    // frame onto each square, face or edge, Space), Enter to check; the mode
+    // bar and the score grid by their keys. At every step the keyboard is
+    // on a drawn control, nothing undrawn is reported as showing and every
+    // answer control shown is focusable and named; the right answer is
+    // announced with its verdict and counted.
+    void sixteenUnitsByKeysAlone_data() {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("800x600") << 1;
+        QTest::newRow("1024x768") << 2;
+    }
+    void sixteenUnitsByKeysAlone() {
+        QFETCH(int, layout);
+        TestApp t;
+        t.app->setRandom(std::make_unique<kap::RealRandom>(unsigned(1000 + layout)));
+        t.app->state().RecordMode = 1;
+        t.app->state().ResolutionMode = int16_t(layout);
+        kap::observeAccessibleEvents(noteEvent);
+        auto cleanup = qScopeGuard([] { kap::observeAccessibleEvents(nullptr); });
+        QStringList faults;
+        int units = 0;
+        for (int form : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19}) {
+            t.app->openUnit(form);
+            auto* s = qobject_cast<kap::DrillScreen*>(t.current());
+            QVERIFY(s);
+            QVERIFY(QTest::qWaitForWindowActive(s));
+            const QString unit = QString("Form%1").arg(form);
+            auto look = [&](const QString& step) {
+                for (const QString& f : accessFaults(s)) faults << unit + " " + step + ": " + f;
+            };
+            look("opening");
+            QTest::keyClick(s, kap::kModeBarKey);
+            QVERIFY2(visible(s, s->def().randomButton), qPrintable(unit));
+            look("mode bar");
+            s->setFocus(Qt::OtherFocusReason);
+            // a question to answer (a names card of the prisms is uncovered and passed)
+            QTest::keyClick(s, Qt::Key_Return);
+            for (int i = 0; i < 20 && s->unscoredQuestion(); ++i) {
+                QTest::keyClick(s, Qt::Key_Space);
+                look("names card");
+                QTest::keyClick(s, Qt::Key_Return);
+            }
+            QVERIFY2(s->questionOpen(), qPrintable(unit));
+            look("question");
+            if (dynamic_cast<kap::CellEntryWidgets*>(&s->entry())) {
+                typeCells(s);
+            } else if (auto* m = dynamic_cast<kap::MarkEntry*>(&s->entry())) {
+                const QStringList& names = m->setup().groups[size_t(m->group())].controls;
+                for (int c : s->state().question.expectedChoices) {
+                    for (int i = 0; i < 2 * (names.size() + s->tabButtons().size()) + 2 && m->focus() != c; ++i) {
+                        QWidget* f = QApplication::focusWidget();
+                        QTest::keyClick(f && f->window() == s ? f : s, Qt::Key_Tab);
+                        look("moving to a choice");
+                    }
+                    QVERIFY2(m->focus() == c, qPrintable(unit + " choice " + names.value(c)));
+                    QTest::keyClick(s, Qt::Key_Space);
+                }
+            } else {
+                for (QChar k : padKeys(*s)) QTest::keyClick(s, k.toLatin1());
+            }
+            look("answered");
+            s->setFocus(Qt::OtherFocusReason);
+            const int slot = s->state().CurrentMode + 1;
+            const auto& stats = t.app->state().statsOfForm(form);
+            const int before = stats.Corrects[size_t(slot)];
+            g_events.clear();
+            QTest::keyClick(s, Qt::Key_Return);
+            QVERIFY2(textOf(s, "Text2") == "○", qPrintable(unit + " " + textOf(s, "Text2")));
+            QVERIFY2(g_events.contains(eventOf(QAccessible::Alert, "Text2")), qPrintable(unit));
+            QCOMPARE(accessibleOf(s, "Text2")->text(QAccessible::Name), QString("正解"));
+            QCOMPARE(int(stats.Corrects[size_t(slot)]), before + 1);
+            look("right");
+            // Tab round after the right answer
+            for (int i = 0; i < s->tabButtons().size() + 2; ++i) {
+                QWidget* f = QApplication::focusWidget();
+                QTest::keyClick(f && f->window() == s ? f : s, Qt::Key_Tab);
+                look("Tab after the right answer");
+            }
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f && f->window() == s ? f : s, kap::kScoreGridKey);
+            QVERIFY2(!visible(s, "Picture1"), qPrintable(unit));
+            look("score grid");
+            ++units;
+        }
+        QCOMPARE(units, 16);
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 };
 

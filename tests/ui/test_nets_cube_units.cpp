@@ -4,6 +4,7 @@
 // changing nothing, retry, hint, the mode bar in two colour groups, the face
 // preview under the pointer, in both layouts; the menu opens both units.
 #include <QDir>
+#include <QAccessible>
 #include <QTest>
 
 #include "drill/DrillScreen.h"
@@ -459,6 +460,9 @@ private Q_SLOTS:
         start(2, {0});
         QCOMPARE(textOf(s, "Label3"), QString("黄色の辺と平行な辺はどれですか。"));
         QCOMPARE(textOf(s, "Label9"), QString("　※辺の丸（四角）をクリックしましょう。"));
+        // a screen reader hears which edge is yellow, and each marker by its edge
+        QCOMPARE(find(s, "Label3")->accessibleDescription(), QString("黄色は、上の面の前の辺"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(find(s, marker(8)))->text(QAccessible::Name), QString("下の面の前の辺"));
         QVERIFY(visible(s, "Label9"));
         for (int i = 0; i < 6; ++i) QVERIFY(!visible(s, face(i)));
         QVERIFY(!visible(s, marker(0)));

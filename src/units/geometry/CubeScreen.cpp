@@ -1,5 +1,6 @@
 #include "units/geometry/CubeScreen.h"
 
+#include "drill/Accessible.h"
 #include "drill/DrillScreen.h"
 #include "drill/Kit.h"
 #include "drill/MarkEntry.h"
@@ -97,6 +98,20 @@ public:
     void begin(DrillScreen& s) override {
         MarkEntry::begin(s);
         preview_ = -1;
+        // for a screen reader: each face and edge by its place, and which is yellow
+        static const char* kFaceNames[6] = {"前の面", "右の面", "上の面", "おくの面", "左の面", "下の面"};
+        static const char* kEdgeNames[12] = {"上の面の前の辺", "上の面の右の辺", "上の面のおくの辺", "上の面の左の辺",
+                                             "前の右のたての辺", "おくの右のたての辺", "おくの左のたての辺",
+                                             "前の左のたての辺", "下の面の前の辺", "下の面の右の辺",
+                                             "下の面のおくの辺", "下の面の左の辺"};
+        for (int i = 0; i < cube::kFaceCount; ++i)
+            if (QWidget* w = s.control(faceButton(i))) w->setProperty(kAccessibleSpoken, QString::fromUtf8(kFaceNames[i]));
+        for (int i = 0; i < 12; ++i)
+            if (QWidget* w = s.control(edgeMarker(i))) w->setProperty(kAccessibleSpoken, QString::fromUtf8(kEdgeNames[i]));
+        const int y = yellow(s);
+        const bool faces = faceQuestion(s);
+        if (QWidget* line = s.control("Label3"); line && y >= 0 && y < (faces ? 6 : 12))
+            line->setAccessibleDescription(QString("黄色は、") + QString::fromUtf8(faces ? kFaceNames[y] : kEdgeNames[y]));
     }
     // A right answer on the faces takes the face buttons away.
     void right(DrillScreen& s) override {
