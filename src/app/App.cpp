@@ -372,7 +372,10 @@ void App::waitWithStatus(const std::function<bool()>& done, int ms, const QStrin
     });
     QTimer shown;
     shown.setSingleShot(true);
-    connect(&shown, &QTimer::timeout, &loop, [&] { showStatus(busy); });
+    // (not once the wait is over: the end and this timer can come in one go)
+    connect(&shown, &QTimer::timeout, &loop, [&] {
+        if (!done()) showStatus(busy);
+    });
     shown.start(kStatusDelayMs);
     QTimer limit;
     limit.setSingleShot(true);

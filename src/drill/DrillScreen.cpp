@@ -245,8 +245,8 @@ void DrillScreen::markChosenMode() {
     // the chosen mode is checked, for assistive technology as for the eye
     // (its colour); the others not
     for (int i = 0; i < def_.modeButtons; ++i)
-        if (QWidget* b = control(modeButton(i))) b->setProperty(kAccessibleChecked, state_.FixedMode && state_.SelectedMode == i);
-    if (QWidget* b = control(def_.randomButton)) b->setProperty(kAccessibleChecked, !state_.FixedMode);
+        if (QWidget* b = control(modeButton(i))) b->setProperty(kAccessibleChecked, state_.modeFixed && state_.SelectedMode == i);
+    if (QWidget* b = control(def_.randomButton)) b->setProperty(kAccessibleChecked, !state_.modeFixed);
     QList<QWidget*> bar{control(def_.randomButton)};
     for (int i = 0; i < def_.modeButtons; ++i) bar << control(modeButton(i));
     for (QWidget* b : bar) {
@@ -260,7 +260,7 @@ void DrillScreen::markChosenMode() {
 void DrillScreen::showModeBarByKey() {
     setModeBarVisible(true);
     // the keyboard on the chosen mode, so Tab and Enter go on from there
-    QWidget* chosen = control(state_.FixedMode ? modeButton(state_.SelectedMode) : def_.randomButton);
+    QWidget* chosen = control(state_.modeFixed ? modeButton(state_.SelectedMode) : def_.randomButton);
     if (chosen && chosen->isVisibleTo(this) && chosen->isEnabled() && !isCovered(chosen))
         chosen->setFocus(Qt::TabFocusReason);
 }

@@ -250,14 +250,7 @@ QAccessibleInterface* accessibleOf(QWidget* s, const QString& name) { return QAc
 // The keys a pupil types on the pad for the question's answer: "12.5", "3".
 QString padKeys(kap::DrillScreen& s) {
     const kap::Question& q = s.state().question;
-    long long milli = 0;
-    if (q.expectedMilli) {
-        milli = *q.expectedMilli;
-    } else if (s.def().compare == kap::CompareStyle::Numeric) {
-        return QString::fromStdString(q.expectedText);
-    } else {
-        milli = std::llround(double(q.expected) * 1000.0);
-    }
+    const long long milli = q.expectedMilli;
     QString keys = QString::number(milli / 1000);
     if (milli % 1000 != 0) {
         QString f = QString("%1").arg(milli % 1000, 3, 10, QChar('0'));
