@@ -607,6 +607,10 @@ void DrillScreen::keyPressEvent(QKeyEvent* e) {
 
 void DrillScreen::mouseMoveEvent(QMouseEvent* e) { formMouseMove(surface_.toUnits(e->position())); }
 
+// Leaving the window, even straight from a control, ends what the pointer
+// showed over the controls (the cube's face preview), as the background does.
+void DrillScreen::leaveEvent(QEvent*) { entry_->pointer(*this, QPointF(-1, -1)); }
+
 void DrillScreen::closeEvent(QCloseEvent* e) {
     // closing by the window frame goes back to the menu like the menu picture
     e->ignore();

@@ -113,6 +113,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override; // the pointer left the window: as over the background
     void keyPressEvent(QKeyEvent*) override;
     // Tab and Shift+Tab: the entry's choices open now (cells, squares,
     // faces, edges), then the buttons in reading order, and round again.

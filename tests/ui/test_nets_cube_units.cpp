@@ -3,6 +3,7 @@
 // after the right one counting nothing, clicks after the right answer
 // changing nothing, retry, hint, the mode bar in two colour groups, the face
 // preview under the pointer, in both layouts; the menu opens both units.
+#include <QApplication>
 #include <QDir>
 #include <QAccessible>
 #include <QTest>
@@ -532,6 +533,13 @@ private Q_SLOTS:
         QTest::mouseMove(s, QPoint(int(100 * f), int(266 * f)));
         QTRY_VERIFY(showsFaces(3, -1));
         QCOMPARE(previewed(kPreviewHidden), 0);
+        // out of the window straight from a face's button: the preview goes too
+        hover(face(1));
+        QTRY_COMPARE(kap::cubeFacePreview(*s), 1);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(s, &leave);
+        QCOMPARE(kap::cubeFacePreview(*s), -1);
+        QCOMPARE(previewed(kPreviewVisible), 0);
         // the preview is never part of the answer
         QVERIFY(!visible(s, "Command13"));
 
