@@ -535,10 +535,10 @@ private Q_SLOTS:
         QCOMPARE(previewed(kPreviewHidden), 0);
         // out of the window straight from a face's button: the preview goes too
         hover(face(1));
-        QTRY_COMPARE(kap::cubeFacePreview(*s), 1);
+        QTRY_VERIFY(showsFaces(3, 1));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(s, &leave);
-        QCOMPARE(kap::cubeFacePreview(*s), -1);
+        QTRY_VERIFY(showsFaces(3, -1));
         QCOMPARE(previewed(kPreviewVisible), 0);
         // the preview is never part of the answer
         QVERIFY(!visible(s, "Command13"));
