@@ -198,14 +198,15 @@ private Q_SLOTS:
             int pink;
             std::vector<int> answer;
             int stray; // a wrong cell
+            const char* pinkSaid; // the pink square's place, as a screen reader hears it
         };
         const Case cases[] = {
-            {0, {3, 1}, {2, 4, 5, 6, 7, 10}, 2, {10}, 5},
-            {1, {12, 3}, {3, 4, 5, 6, 7, 10}, 5, {7}, 6},
-            {2, {4, 3}, {2, 3, 12, 4, 5, 6}, 12, {2}, 3},
-            {3, {1, 6}, {0, 4, 5, 6, 7, 8}, 8, {4, 5, 6, 7}, 0},
-            {4, {5, 2}, {1, 4, 5, 6, 7, 10}, 4, {1, 5, 7, 10}, 6},
-            {5, {2, 4}, {2, 3, 5, 6, 8, 9}, 6, {2, 3, 5, 9}, 8},
+            {0, {3, 1}, {2, 4, 5, 6, 7, 10}, 2, {10}, 5, "上から1だん目、左から3番目の正方形"},
+            {1, {12, 3}, {3, 4, 5, 6, 7, 10}, 5, {7}, 6, "上から2だん目、左から2番目の正方形"},
+            {2, {4, 3}, {2, 3, 12, 4, 5, 6}, 12, {2}, 3, "上から1だん目、左から5番目の正方形"},
+            {3, {1, 6}, {0, 4, 5, 6, 7, 8}, 8, {4, 5, 6, 7}, 0, "上から3だん目、左から1番目の正方形"},
+            {4, {5, 2}, {1, 4, 5, 6, 7, 10}, 4, {1, 5, 7, 10}, 6, "上から2だん目、左から1番目の正方形"},
+            {5, {2, 4}, {2, 3, 5, 6, 8, 9}, 6, {2, 3, 5, 9}, 8, "上から2だん目、左から3番目の正方形"},
         };
         for (const Case& c : cases) {
             const bool perpendicular = c.mode >= 3;
@@ -217,6 +218,13 @@ private Q_SLOTS:
             QVERIFY(visible(s, "Label12"));
             QVERIFY(!visible(s, "Label3"));
             expectCells(c.cells, c.pink, {});
+            // a screen reader hears which square is pink, on the question line and on the square
+            QCOMPARE(find(s, "Label12")->accessibleDescription(), QString("ピンク色は、") + c.pinkSaid);
+            for (int i : c.cells) {
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(s, cell(i)));
+                QCOMPARE(a->text(QAccessible::Description), i == c.pink ? QString("ピンク色") : QString());
+                if (i == c.pink) QCOMPARE(a->text(QAccessible::Name), QString(c.pinkSaid));
+            }
             QVERIFY(colourNear(s, 1700, 4100, 0x00606060)); // the dark panel
             if (c.mode == 4) shot(s, name(4, "perpendicular2"));
             for (int i : c.answer) QVERIFY(press(s, cell(i)));

@@ -1,6 +1,7 @@
 // The volume unit as a pupil uses it: every mode answered wrong and then
 // right, the hint and retry of the L-shaped solid, the missing edge's volume
 // line after a retry, the random tint, in both layouts; the menu opens it.
+#include <QAccessible>
 #include <QDir>
 #include <QTest>
 
@@ -274,6 +275,43 @@ private Q_SLOTS:
         const auto& st = t->app->state().statsOfForm(3);
         QCOMPARE(st.Attempts[1], int16_t(2));
         QCOMPARE(st.Corrects[2], int16_t(1));
+    }
+
+    // A screen reader hears the figure's numbers on the question line, as
+    // the marks of the figure show them (width a, depth b, height c).
+    void figureInWords_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("draws");
+        QTest::addColumn<QString>("said");
+        const QString units = "１ ｍ、２ ｍ²、３ ｍ³、４ cｍ、５ cｍ²、６ cｍ³";
+        QTest::newRow("units only") << 0 << QList<int>{6, 9, 7, 13} << units;
+        QTest::newRow("units, solid in m") << 0 << QList<int>{7, 10, 9, 1}
+                                           << "たて 10ｍ、横 7ｍ、高さ 9ｍ の直方体。" + units;
+        QTest::newRow("units, solid in cm") << 0 << QList<int>{5, 8, 6, 2}
+                                            << "たて 8ｃｍ、横 5ｃｍ、高さ 6ｃｍ の直方体。" + units;
+        QTest::newRow("cuboid") << 1 << QList<int>{1, 6, 7, 8} << QString("たて 7cm、横 6cm、高さ 8cm の直方体");
+        QTest::newRow("L-shaped") << 2 << QList<int>{2, 5, 6, 8, 4, 3}
+                                  << QString("左が高い立体、たて 6m、上の横 5m、下の横 9m、左の高さ 8m、右の高さ 3m");
+        QTest::newRow("height asked") << 3 << QList<int>{1, 8, 6, 5, 1}
+                                      << QString("たて 6cm、横 8cm、高さ ?cm の直方体。体積 240cm³");
+        QTest::newRow("depth asked") << 3 << QList<int>{2, 8, 6, 5, 2}
+                                     << QString("たて ?m、横 8m、高さ 5m の直方体。体積 240m³");
+        QTest::newRow("width asked") << 3 << QList<int>{1, 9, 5, 7, 3}
+                                     << QString("たて 5cm、横 ?cm、高さ 7cm の直方体。体積 315cm³");
+    }
+    void figureInWords() {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, draws);
+        QFETCH(QString, said);
+        open(1);
+        QVERIFY(click(s, QString("Command16(%1)").arg(mode)));
+        for (int d : draws) t->rng->push(d);
+        QVERIFY(click(s, "Command1"));
+        QVERIFY(t->rng->empty());
+        QCOMPARE(find(s, "Label3")->accessibleDescription(), said);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(s, "Label3"));
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Description), said);
     }
 
     void theMenuButtonOpensTheUnit() {

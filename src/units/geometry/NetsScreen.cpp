@@ -17,6 +17,12 @@ constexpr Colour kParallelColour = 0x00FFFF80, kPerpendicularColour = 0x00FF80FF
 
 QString cell(int i) { return QString::fromStdString(nets::cellName(i)); }
 
+// A square by its place in the grid, as a screen reader reads it.
+QString placeOf(int i) {
+    const nets::CellPlace p = nets::placeOfCell(i);
+    return QString("上から%1だん目、左から%2番目の正方形").arg(p.row + 1).arg(p.column + 1);
+}
+
 LayoutTable netsLayout(const UnitDefinition& u) {
     LayoutTable t;
     // the mode bar in two rows, the random button two rows high at the
@@ -90,11 +96,16 @@ const UnitDefinition& netsUnit() {
         d.layout = netsLayout;
         // each square read by its place in the grid
         d.hooks.built = [](DrillScreen& s) {
-            for (int i = 0; i < nets::kCellCount; ++i) {
-                const nets::CellPlace p = nets::placeOfCell(i);
-                if (QWidget* w = s.control(cell(i)))
-                    w->setAccessibleName(QString("上から%1だん目、左から%2番目の正方形").arg(p.row + 1).arg(p.column + 1));
-            }
+            for (int i = 0; i < nets::kCellCount; ++i)
+                if (QWidget* w = s.control(cell(i))) w->setAccessibleName(placeOf(i));
+        };
+        // the question line says which square is pink, and the pink square says so
+        d.hooks.begin = [](DrillScreen& s) {
+            const int pink = s.state().question.value("pink", -1);
+            for (int i = 0; i < nets::kCellCount; ++i)
+                if (QWidget* w = s.control(cell(i))) w->setAccessibleDescription(i == pink ? "ピンク色" : "");
+            if (QWidget* line = s.control("Label12"); line && pink >= 0 && pink < nets::kCellCount)
+                line->setAccessibleDescription("ピンク色は、" + placeOf(pink));
         };
         return d;
     }();

@@ -5,6 +5,8 @@
 #include "drill/Widgets.h"
 #include "units/geometry/VolumeGenerator.h"
 
+#include <QWidget>
+
 namespace kap {
 
 namespace {
@@ -54,11 +56,36 @@ LayoutTable volumeLayout(const UnitDefinition& u) {
     return t;
 }
 
+// The figure in words, with the numbers and unit words of its marks: the
+// solid ("たて 6cm、横 8cm、高さ 5cm の直方体"), the volume line, the list of
+// units to choose from.
+QString figureInWords(DrillScreen& s) {
+    const Question& q = s.state().question;
+    const int mode = s.state().CurrentMode;
+    auto n = [&](const char* v) { return QString::number(q.value(v, 0)); };
+    QString unit = q.value("u", 0) == 2 ? "m" : "cm";
+    if (mode == 0) unit = q.kind == 1 ? "ｍ" : "ｃｍ";
+    auto len = [&](const char* v, int asked) { return (mode == 3 && q.kind == asked ? QString("?") : n(v)) + unit; };
+    QStringList parts;
+    if (mode == 2) {
+        parts << QString("左が高い立体、たて %1、上の横 %2、下の横 %3、左の高さ %4、右の高さ %5")
+                     .arg(len("b", 0), len("a", 0), QString::number(q.value("a", 0) + q.value("d", 0)) + unit,
+                          len("c", 0), len("h", 0));
+    } else if (mode == 1 || mode == 3 || (mode == 0 && (q.kind == 1 || q.kind == 2))) {
+        parts << QString("たて %1、横 %2、高さ %3 の直方体").arg(len("b", 2), len("a", 3), len("c", 1));
+    }
+    if (mode == 3) parts << QString("体積 %1%2³").arg(n("V"), unit);
+    if (mode == 0) parts << "１ ｍ、２ ｍ²、３ ｍ³、４ cｍ、５ cｍ²、６ cｍ³";
+    return parts.join("。");
+}
+
 // The unit word and the superscript take the answer box's tint: the mode's,
 // or the random one.
 void begin(DrillScreen& s) {
     const Colour tint = backColour(s.control(s.def().answerBox));
     for (const QString& n : kAnswerLabels) setBackColour(s.control(n), tint);
+    // for a screen reader: the figure's numbers, as its marks show them
+    if (QWidget* line = s.control("Label3")) line->setAccessibleDescription(figureInWords(s));
 }
 
 // A wrong answer also takes the retry button away and empties the box.
