@@ -1,5 +1,6 @@
 #include "drill/ValueTable.h"
 
+#include "drill/Accessible.h"
 #include "drill/CellKit.h"
 #include "drill/DrillScreen.h"
 #include "drill/Surface.h"
@@ -56,6 +57,19 @@ void ValueTable::fill(DrillScreen& s, const std::vector<int>& values, int firstR
             const int v = i < values.size() ? values[i] : -1;
             setControlText(s.control(cell(r, c)), v < 0 ? QString() : QString::number(v));
         }
+}
+
+void ValueTable::nameCells(DrillScreen& s, bool shownOnly) const {
+    for (int r = 0; r < rows(); ++r) {
+        const QString label = controlText(s.control(rowLabel(r))).trimmed();
+        const QString row = label.isEmpty() ? QString("%1だん目").arg(r + 1) : label;
+        for (int c = 0; c < kColumns; ++c) {
+            QWidget* w = s.control(cell(r, c));
+            if (!w) continue;
+            w->setProperty(kAccessiblePart, QString("%1、左から%2番目").arg(row).arg(c + 1));
+            if (shownOnly) w->setProperty(kAccessibleRole, int(QAccessible::StaticText));
+        }
+    }
 }
 
 void valueTableScreen(LayoutTable& t, const UnitDefinition& u, const ValueTableFrame& f) {

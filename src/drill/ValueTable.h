@@ -70,6 +70,12 @@ public:
     // of the whole table (8·row + column; -1 blank).
     void fill(DrillScreen& s, const std::vector<int>& values, int firstRow, int lastRow, int columns = kColumns) const;
 
+    // For a screen reader: each cell named by its row label and column
+    // ("時間（分）、左から3番目"; a row without a label by its row), from
+    // the row labels the question shows; with `shownOnly`, every cell is
+    // text rather than a button.
+    void nameCells(DrillScreen& s, bool shownOnly) const;
+
 private:
     ValueTableLook look_;
 };

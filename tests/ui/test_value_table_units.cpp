@@ -2,6 +2,7 @@
 // proportion screen (Form17) with its clickable two-row table and its answer
 // box, and the tables-of-change screen (Form16) with its answer box and the
 // four-row table shown by the hint and as the worked solution.
+#include <QAccessible>
 #include <QTest>
 
 #include "core/CellEntry.h"
@@ -469,6 +470,38 @@ private Q_SLOTS:
         QVERIFY(click(s, "Command13"));
         QCOMPARE(textOf(s, "Text2"), QString("○"));
         QCOMPARE(int(stats(t, 16).Corrects[3]), 1);
+    }
+
+    // A screen reader hears each cell by its row and column before what it
+    // shows; a value that is only shown is text, a cell to fill a button.
+    void cellsReadByTheirPlace_data() { layouts_data(); }
+    void cellsReadByTheirPlace() {
+        QFETCH(int, layout);
+        TestApp t;
+        auto* s = openUnit(t, 17, layout);
+        auto said = [&](int i) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(s, cell(i)));
+            return QString("%1|%2").arg(a->text(QAccessible::Name)).arg(a->role() == QAccessible::StaticText ? "text" : "button");
+        };
+        QVERIFY(click(s, "Command16(1)"));
+        t.rng->push({3, 5, 2}); // rate 4, column 5 given, step 2
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(said(4), QString("Ａ、左から5番目　10|text"));
+        QCOMPARE(said(0), QString("Ａ、左から1番目　2|text"));
+        QCOMPARE(said(8), QString("Ｂ、左から1番目　空欄|button"));
+        QCOMPARE(said(12), QString("Ｂ、左から5番目　40|button")); // given, but erased and typed like the others
+        typeInto(s, 15, 64);
+        QCOMPARE(said(15), QString("Ｂ、左から8番目　64|button"));
+
+        // the tables of change: the whole table only shown
+        s = openUnit(t, 16, layout);
+        QVERIFY(click(s, "Command16(0)"));
+        t.rng->push({2, 30, 4, 1});
+        QVERIFY(click(s, "Command1"));
+        QVERIFY(click(s, "Command15"));
+        QCOMPARE(said(8), QString("赤（個）、左から1番目　38|text"));
+        QCOMPARE(said(11), QString("赤（個）、左から4番目　空欄|text"));
+        QCOMPARE(said(26), QString("ちがい（個）、左から3番目　4|text"));
     }
 
     void changeRandomModeNeverDrawsTheFirst() {

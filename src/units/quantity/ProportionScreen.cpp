@@ -61,6 +61,7 @@ std::vector<CellSpec> cellsOfQuestion(DrillScreen& s) {
 
 // Mode 2: every digit goes to the answer box, whatever was clicked.
 void begun(DrillScreen& s, CellEntryWidgets& w) {
+    proportionTable().nameCells(s, false); // given values are told as text by their rules
     if (s.state().CurrentMode == 2) w.cells().setFixedTarget(kProportionAnswer);
 }
 

@@ -65,6 +65,7 @@ void begin(DrillScreen& s) {
     t.hide(s);
     t.blank(s, 1, 3);
     t.fill(s, values(s), 0, 0);
+    t.nameCells(s, true);
 }
 
 void hint(DrillScreen& s) {
