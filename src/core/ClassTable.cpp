@@ -147,20 +147,6 @@ void appendHeads(std::vector<std::string>& fields, const std::string& what) {
     fields.push_back(what + " 正答率");
 }
 
-// A count of the history as parseHistory reads it: digits only, at most
-// `most`.
-bool historyCount(std::string_view s, int& v, long most) {
-    if (s.empty() || s.size() > 9) return false;
-    long n = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n > most) return false;
-    v = int(n);
-    return true;
-}
-
 // The lines of a history file as the class table needs them (the day and
 // the counts), by the rules of parseHistory but without making a string of
 // every field: a year of a school's history is read in a moment. A line
@@ -216,9 +202,9 @@ void scanHistory(const std::string& bytes, Take&& take) {
         for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
             digits = digits && time[i] >= '0' && time[i] <= '9';
         int form = 0, mode = 0, questions = 0, firstTry = 0, seconds = 0;
-        if (!digits || !historyCount(f[3], form, 99) || !historyCount(f[4], mode, 99) ||
-            !historyCount(f[5], questions, 1000000) || !historyCount(f[6], firstTry, 1000000) ||
-            !historyCount(f[7], seconds, 100000000) || firstTry > questions || unitIndexOfForm(form) < 0 ||
+        if (!digits || !readHistoryCount(f[3], form, 99) || !readHistoryCount(f[4], mode, 99) ||
+            !readHistoryCount(f[5], questions, 1000000) || !readHistoryCount(f[6], firstTry, 1000000) ||
+            !readHistoryCount(f[7], seconds, 100000000) || firstTry > questions || unitIndexOfForm(form) < 0 ||
             f[1].find('"') != std::string_view::npos || f[2].find('"') != std::string_view::npos ||
             f[8].find('"') != std::string_view::npos) {
             quoted();

@@ -61,17 +61,6 @@ bool splitLine(std::string_view line, std::vector<std::string>& fields) {
     return !inQuotes;
 }
 
-bool readCount(const std::string& s, int& v, int most) {
-    if (s.empty() || s.size() > 9) return false;
-    long n = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n > most) return false;
-    v = int(n);
-    return true;
-}
 
 // "YYYY-MM-DDTHH:MM:SS" and an offset: the shape only.
 bool looksLikeTime(const std::string& t) {
@@ -141,9 +130,9 @@ HistoryReading parseHistory(const std::string& bytes) {
         if (line.empty() && !cut) continue;
         HistoryEntry e;
         const bool ok = !cut && splitLine(line, f) && f.size() == 9 && looksLikeTime(f[0]) &&
-                        readCount(f[3], e.form, 99) && readCount(f[4], e.mode, 99) &&
-                        readCount(f[5], e.questions, 1000000) && readCount(f[6], e.firstTry, 1000000) &&
-                        readCount(f[7], e.seconds, 100000000) && e.firstTry <= e.questions &&
+                        readHistoryCount(f[3], e.form, 99) && readHistoryCount(f[4], e.mode, 99) &&
+                        readHistoryCount(f[5], e.questions, 1000000) && readHistoryCount(f[6], e.firstTry, 1000000) &&
+                        readHistoryCount(f[7], e.seconds, 100000000) && e.firstTry <= e.questions &&
                         unitIndexOfForm(e.form) >= 0;
         if (!ok) {
             // told, and passed over: what later saves added still counts
@@ -246,6 +235,18 @@ std::string localTimeNow() {
     // +0900 → +09:00
     if (s.size() >= 5) s.insert(s.size() - 2, ":");
     return s;
+}
+
+bool readHistoryCount(std::string_view s, int& v, long most) {
+    if (s.empty() || s.size() > 9) return false;
+    long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > most) return false;
+    v = int(n);
+    return true;
 }
 
 } // namespace kap

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/AppState.h"
@@ -87,6 +88,11 @@ bool deleteHistory(const Workdir& wd, const std::string& number);
 // (when given) gets the files with a line that did not read.
 std::string historyReport(const Workdir& wd, const std::string& since, const std::string& until,
                           std::vector<std::filesystem::path>* damagedFiles = nullptr);
+
+// A count field of a history line: digits only (at most nine), at most
+// `most`; false (v untouched) otherwise. The class table's fast reader
+// reads the same fields by this too.
+bool readHistoryCount(std::string_view text, int& v, long most);
 
 // Now as ISO 8601 local time with its offset ("2026-12-13T10:05:00+09:00").
 std::string localTimeNow();
