@@ -146,9 +146,33 @@ QString App::pictureDir() const { return QString::fromStdString(wd_.pas6a().stri
 
 const UnitDefinition* App::unit(int form) { return unitDefinition(form); }
 
+namespace {
+// A hidden screen's native window and its buffer (as large as the window)
+// are given back at once, not when the screen object goes: the next
+// screen's buffer is made while the old one would still be held. Safe from
+// within the old window's own click or key (the window system's event
+// holds no reference to it once delivered); a screen shown again gets a new
+// native window. QWidget::destroy is protected: reached through a pointer
+// to member named in a derived class, callable on any QWidget.
+struct WindowRelease : QWidget {
+    static void release(QWidget* w) { (w->*(&WindowRelease::destroy))(true, true); }
+};
+void releaseWindow(QWidget* w) {
+    if (w->testAttribute(Qt::WA_WState_Created)) WindowRelease::release(w);
+}
+} // namespace
+
 void App::switchTo(QWidget* w) {
     QWidget* old = current_;
     current_ = w;
+    const bool dropOld = old && old != w && old != hiddenUnit_;
+    if (dropOld) {
+        // the old window and its buffer go before the new one is made, so
+        // two screens' buffers are never held at once
+        if (auto* d = qobject_cast<DrillScreen*>(old)) d->unload();
+        old->hide();
+        releaseWindow(old);
+    }
     if (w) {
         // centred on the screen area, its frame within it
         const QRect g = availableArea ? availableArea() : QRect();
@@ -163,11 +187,7 @@ void App::switchTo(QWidget* w) {
             w->activateWindow();
         }
     }
-    if (old && old != w && old != hiddenUnit_) {
-        if (auto* d = qobject_cast<DrillScreen*>(old)) d->unload();
-        old->hide();
-        old->deleteLater();
-    }
+    if (dropOld) old->deleteLater();
     if (!statusText_.isEmpty()) showStatus(statusText_);
     if (screenShown && w) screenShown(w);
 }
@@ -211,6 +231,7 @@ void App::showHelp(int topic) {
     if (auto* d = qobject_cast<DrillScreen*>(current_.data())) {
         hiddenUnit_ = d; // hidden, with its question and its output kept
         d->hide();
+        releaseWindow(d);
     }
     fitToScreen(layoutFactor());
     switchTo(new UsageScreen(*this));

@@ -420,6 +420,40 @@ private Q_SLOTS:
         QCOMPARE(again->animationStep(), int16_t(0));
     }
 
+    // Every hand-off gives back the old screen's native window (and the
+    // buffer as large as it) before the new one is shown: at no moment are
+    // two screens' windows held. A unit hidden behind its usage text keeps
+    // its question and gets a window again when it comes back.
+    void oneWindowAtATime() {
+        QStringList held;
+        t->app->screenShown = [&held](QWidget* shown) {
+            QStringList windows;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->testAttribute(Qt::WA_WState_Created) && !w->objectName().isEmpty() &&
+                    w->objectName() != "SaveStatus")
+                    windows << w->objectName();
+            held << shown->objectName() + ":" + windows.join(",");
+        };
+        t->app->showRecords();
+        t->app->showMenu();
+        t->app->setRandom(std::make_unique<kap::RealRandom>(20261213u));
+        t->app->openUnit(12);
+        auto* unit = qobject_cast<kap::DrillScreen*>(t->current());
+        QVERIFY(unit);
+        QVERIFY(click(unit, "Command1")); // スタート: a question
+        const QString question = textOf(unit, "Label6");
+        QVERIFY(!question.isEmpty());
+        t->app->showHelp(12);
+        t->app->returnFromHelp();
+        QCOMPARE(t->current(), unit);
+        QVERIFY(unit->isVisible());
+        QCOMPARE(textOf(unit, "Label6"), question);
+        t->app->showMenu();
+        QCOMPARE(held, QStringList({"Form1:Form1", "Form2:Form2", "Form12:Form12", "Form13:Form13", "Form12:Form12",
+                                    "Form2:Form2"}));
+        t->app->screenShown = nullptr;
+    }
+
     void unbuiltUnitsCannotStart() {
         auto* s = menu();
         int built = 0;
