@@ -11,6 +11,10 @@ namespace kap {
 // It holds the window icon's sizes only (the build draws 64, 128 and 256 as
 // well, for the theme).
 inline constexpr int kWindowIconSizes[] = {16, 22, 24, 32, 48};
+// The same sizes as the build wrote them undecoded, read first (no image
+// decoder at start): in assetDir, "KAPICON1", then per size its side and
+// side × side premultiplied ARGB pixels, each 32-bit little-endian.
+inline constexpr const char* kWindowIconFile = "window-icon.argb";
 QIcon programIcon(const std::filesystem::path& assetDir);
 
 // Makes programIcon(assetDir) the icon of every window of the program and

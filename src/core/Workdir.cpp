@@ -109,6 +109,9 @@ PrepareReport prepareWorkdirReport(const Workdir& wd, const fs::path& assetDir) 
             if (fs::exists(there)) {
                 // a link or a folder of the teacher's: theirs
                 if (!fs::is_regular_file(there)) continue;
+                // copied whole once: the same or the teacher's own since,
+                // left as it is either way (nothing to read)
+                if (seeded.count(key)) continue;
                 installed = readUpTo(entry.path(), size);
                 std::optional<std::string> copy = readUpTo(to, size + 1);
                 if (!installed || !copy) continue;

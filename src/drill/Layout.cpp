@@ -247,6 +247,11 @@ Controls LayoutBuilder::build(const LayoutTable& table) {
         QFont f(s.family);
         f.setPixelSize(fontPx(s));
         f.setBold(s.bold);
+        // The program's own texts and numbers: every character of them is in
+        // the Gothic faces (a test checks), so no other face is looked up for
+        // missing ones (a search through every installed font per size).
+        // What a pupil types may be anything: there the usual lookup stays.
+        if (!qobject_cast<QLineEdit*>(w)) f.setStyleStrategy(QFont::NoFontMerging);
         w->setFont(f);
         double fontFactor = (s.scale == ScaleRule::PlaceOnly || s.scale == ScaleRule::Fixed) ? 1.0 : factor_;
         w->setProperty("kapFontPt", s.fontPt * fontFactor);

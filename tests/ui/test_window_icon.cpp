@@ -20,6 +20,7 @@ private Q_SLOTS:
     void iconHasTheSizesADesktopAsksFor();
     void everyScreenShowsTheProgramIcon();
     void missingIconFilesLeaveNoBrokenIcon();
+    void undecodedIconIsThePictureOfTheFiles();
 };
 
 void TestWindowIcon::iconHasTheSizesADesktopAsksFor() {
@@ -79,6 +80,45 @@ void TestWindowIcon::missingIconFilesLeaveNoBrokenIcon() {
     QTemporaryDir empty;
     const QIcon icon = kap::programIcon(std::filesystem::path(empty.path().toStdString()) / "kaperon6");
     QVERIFY(icon.availableSizes().isEmpty());
+}
+
+// The icon read at start without a decoder shows exactly the PNG files'
+// pixels; a damaged or cut file is passed over for the PNG files.
+void TestWindowIcon::undecodedIconIsThePictureOfTheFiles() {
+    const std::filesystem::path assets = TestApp::assetDir();
+    const std::filesystem::path hicolor = assets / ".." / "icons" / "hicolor";
+    const auto png = [&hicolor](int side) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        return QImage(QString::fromStdString((hicolor / size / "apps" / "kaperon6.png").string()))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto samePixels = [&png](const QIcon& icon) {
+        for (int side : kap::kWindowIconSizes) {
+            const QImage shown =
+                icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (shown != png(side)) return false;
+        }
+        return icon.availableSizes().size() == int(std::size(kap::kWindowIconSizes));
+    };
+    QVERIFY(std::filesystem::exists(assets / kap::kWindowIconFile));
+    QVERIFY(samePixels(kap::programIcon(assets)));
+
+    // a copy of the asset folder's layout with a damaged file beside the PNG files
+    QTemporaryDir dir;
+    const std::filesystem::path root(dir.path().toStdString());
+    std::filesystem::create_directories(root / "kaperon6");
+    std::filesystem::copy(hicolor / "..", root / "icons", std::filesystem::copy_options::recursive);
+    QFile raw(QString::fromStdString((assets / kap::kWindowIconFile).string()));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray whole = raw.readAll();
+    for (const QByteArray& damaged : {whole.left(whole.size() - 1), QByteArray("KAPICON1\0\0\0\0", 12),
+                                      QByteArray("PNG")}) {
+        QFile out(QString::fromStdString((root / "kaperon6" / kap::kWindowIconFile).string()));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(damaged);
+        out.close();
+        QVERIFY(samePixels(kap::programIcon(root / "kaperon6")));
+    }
 }
 
 QTEST_MAIN(TestWindowIcon)

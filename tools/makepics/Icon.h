@@ -12,6 +12,8 @@
 
 // Pixel sizes written into icons/hicolor/<n>x<n>/apps.
 inline constexpr std::array<int, 8> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+// The largest of them a window's icon takes (title bar, task bar, switcher).
+inline constexpr int kWindowIconLargest = 48;
 
 // The icon painted into a square of side pixels (ARGB32, see-through corners).
 // Up to 32 pixels it is drawn for its size on whole pixels (the same key and

@@ -13,6 +13,8 @@
 // hicolor icon theme under SHAREDIR (the share folder): PNG files at the
 // usual sizes in icons/hicolor/<n>x<n>/apps/kaperon6.png and the scalable
 // icons/hicolor/scalable/apps/kaperon6.svg. Each PNG file is read back too.
+// The sizes up to 48 pixels (a window's icon) go once more, undecoded, into
+// kaperon6/window-icon.argb under SHAREDIR.
 //
 // Run it on the offscreen platform: QT_QPA_PLATFORM=offscreen makepics OUTDIR
 
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -56,6 +59,34 @@ int writeIcons(const QDir& shareDir)
         const QImage back(path, "PNG");
         if (back.size() != QSize(side, side)) {
             complain(QStringLiteral("%1 does not read back as a %2-pixel square").arg(path).arg(side));
+            return 1;
+        }
+    }
+    // The window icon's sizes once more, as the program reads them at every
+    // start without an image decoder: "KAPICON1", then per size its side
+    // (32-bit little-endian) and side × side premultiplied ARGB pixels
+    // (32-bit little-endian each), rows top to bottom.
+    {
+        QByteArray raw("KAPICON1");
+        for (const int side : kIconSizes) {
+            if (side > kWindowIconLargest) continue;
+            const QImage back = QImage(hicolor.filePath(QStringLiteral("%1x%1/apps/kaperon6.png").arg(side)), "PNG")
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const auto put = [&raw](quint32 v) {
+                const quint32 le = qToLittleEndian(v);
+                raw.append(reinterpret_cast<const char*>(&le), 4);
+            };
+            put(quint32(side));
+            for (int y = 0; y < side; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(back.constScanLine(y));
+                for (int x = 0; x < side; ++x) put(row[x]);
+            }
+        }
+        const QString path = shareDir.filePath(QStringLiteral("kaperon6/window-icon.argb"));
+        QFile out(path);
+        if (!QDir().mkpath(shareDir.filePath(QStringLiteral("kaperon6"))) ||
+            !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(raw) != raw.size()) {
+            complain(QStringLiteral("cannot write %1").arg(path));
             return 1;
         }
     }
