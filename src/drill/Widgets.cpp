@@ -133,7 +133,7 @@ QRect KButton::captionRect() const {
     return rect().adjusted(2 + kTextMargin, 2, -2 - kTextMargin, -2);
 }
 
-QFont KButton::shownFont() const { return fittedFont(font(), text(), captionRect().width()); }
+QFont KButton::shownFont() const { return fitted_(font(), text(), captionRect().width()); }
 
 void KButton::paintFace(QPainter& p) {
     QRect r = rect();
@@ -358,7 +358,7 @@ int KFitLabel::textRoom() const {
     return contentsRect().width() - 2 * std::max(margin(), kTextMargin);
 }
 
-QFont KFitLabel::shownFont() const { return fittedFont(font(), text(), textRoom()); }
+QFont KFitLabel::shownFont() const { return fitted_(font(), text(), textRoom()); }
 
 void KFitLabel::paintEvent(QPaintEvent* e) {
     if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull()) {

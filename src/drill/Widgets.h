@@ -28,6 +28,29 @@ int textWidth(const QFont& f, const QString& text);
 // Room either side between a text and the inside edge of its control.
 constexpr int kTextMargin = 2;
 
+// fittedFont of the last text, font and room a control painted: measured
+// again only when one of them changed (a press repaints far more controls
+// than it changes).
+class FittedFont {
+public:
+    QFont operator()(const QFont& f, const QString& text, int room) const {
+        if (!known_ || room != room_ || text != text_ || f != font_) {
+            font_ = f;
+            text_ = text;
+            room_ = room;
+            fitted_ = fittedFont(f, text, room);
+            known_ = true;
+        }
+        return fitted_;
+    }
+
+private:
+    mutable bool known_ = false;
+    mutable QFont font_, fitted_;
+    mutable QString text_;
+    mutable int room_ = 0;
+};
+
 // A graphical command button: its back colour shows; it carries a picture
 // or, without one, its caption.
 class KButton : public QAbstractButton {
@@ -51,6 +74,7 @@ private:
     QPixmap picture_;
     QPixmap scaled_; // picture_ at the size last painted
     QString meaning_;
+    FittedFont fitted_;
 };
 
 // A filled rectangle or rounded rectangle drawn above the form's surface.
@@ -121,6 +145,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    FittedFont fitted_;
 };
 
 // A container (the banner box) that reports pointer moves over it.

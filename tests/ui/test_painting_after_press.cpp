@@ -14,6 +14,8 @@
 #include "core/Colour.h"
 #include "core/RatingBars.h"
 #include "drill/DrillScreen.h"
+#include "drill/Layout.h"
+#include "drill/Widgets.h"
 #include "support/TestApp.h"
 
 using namespace kaptest;
@@ -69,6 +71,35 @@ private Q_SLOTS:
         QTest::addColumn<int>("layout");
         QTest::newRow("800x600") << 1;
         QTest::newRow("1024x768") << 2;
+    }
+
+    // A caption fitted to its room is fitted again when its text, font or
+    // room changes: after each change the control shows what a control made
+    // afresh in that state shows.
+    void aFittedCaptionFollowsItsChanges() {
+        const QString longText = "とても長い説明の文字列です", shortText = "短い";
+        const auto fresh = [](auto* made, const QFont& f, const QString& text, QSize size) {
+            made->setFont(f);
+            made->setText(text);
+            made->resize(size);
+            return made->grab().toImage();
+        };
+        QFont big(kap::kGothic);
+        big.setPixelSize(20);
+        QFont small = big;
+        small.setPixelSize(12);
+        kap::KButton button;
+        kap::KFitLabel label;
+        const QList<std::tuple<QFont, QString, QSize>> states = {
+            {big, longText, {80, 30}}, {big, shortText, {80, 30}}, {big, longText, {80, 30}},
+            {big, longText, {300, 30}}, {big, longText, {80, 30}}, {small, longText, {80, 30}}};
+        for (const auto& [f, text, size] : states) {
+            const QString what = text + QString(" %1px %2").arg(f.pixelSize()).arg(size.width());
+            QCOMPARE(fresh(&button, f, text, size), fresh(std::make_unique<kap::KButton>().get(), f, text, size));
+            QVERIFY2(button.shownFont() == kap::fittedFont(f, text, button.captionRect().width()), qPrintable(what));
+            QCOMPARE(fresh(&label, f, text, size), fresh(std::make_unique<kap::KFitLabel>().get(), f, text, size));
+            QVERIFY2(label.shownFont() == kap::fittedFont(f, text, label.textRoom()), qPrintable(what));
+        }
     }
 
     void aPressShowsWhatAFreshPaintingShows() {
