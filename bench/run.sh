@@ -194,6 +194,7 @@ ff_ratio=$(sed -n 's/^ratio=//p' "$tmp/startup.txt")
 cpu_ratio_ja=$(sed -n 's/^cpu_ratio_japanese=//p' "$tmp/startup.txt")
 rss_med=$(sed -n 's/^maxrss_mb=[^ ]* \([^ ]*\) .*/\1/p' "$tmp/startup.txt")
 ff_rss_med=$(sed -n 's/^first_frame_hwm_mb=[^ ]* \([^ ]*\) .*/\1/p' "$tmp/startup.txt")
+unit_rss_med=$(sed -n 's/^unit_hwm_mb=[^ ]* \([^ ]*\) .*/\1/p' "$tmp/startup.txt")
 sed -n '1,2p' "$tmp/startup.md"
 sed -n '3,$p' "$tmp/startup.md"
 echo
@@ -203,5 +204,5 @@ echo "|---|---|---|"
 echo "| first frame ≤ 1.5 × the bare minimal window (wall-clock) | $ff_ratio × | $(met "$ff_ratio" 1.5) |"
 echo "| peak RSS ≤ 60 MB | $rss_med MB | $(met "$rss_med" 60) |"
 echo "| aimed at: main-thread CPU to the first frame ≤ 1.3 × the minimal window with Japanese text | $cpu_ratio_ja × | $(met "$cpu_ratio_ja" 1.3) |"
-echo "| aimed at: peak RSS ≤ 38 MB with a unit open and its chime ready | $rss_med MB | $(met "$rss_med" 38) |"
+echo "| aimed at: peak RSS ≤ 38 MB with a unit open and its chime ready | $unit_rss_med MB | $(met "$unit_rss_med" 38) |"
 echo "| aimed at: peak RSS ≤ 34 MB on the records screen (first frame) | $ff_rss_med MB | $(met "$ff_rss_med" 34) |"

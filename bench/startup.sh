@@ -9,6 +9,10 @@
 #                  thread up to that line, as the program reports it (steady
 #                  under load, where wall-clock time is not)
 #   peak RSS at the first frame - the records screen, before any synth
+#   unit open / first right answer - the peak resident set size the program
+#                  reports with the speed unit open and its chime ready, and
+#                  after it answered its first question right and the chime
+#                  played ("unit-ready", "first-right" lines)
 #   chime ready  - to its "chime-ready" line (the speed unit opened after the
 #                  first frame, its chime's samples and sound output loaded), when
 #                  the program prints one
@@ -101,6 +105,8 @@ read -r jex_min jex_med jex_max < <(stats "$tmp/japanese.txt" exit_ms 1)
 read -r jcpu_min jcpu_med jcpu_max < <(stats "$tmp/japanese.txt" cpu_ms 1)
 read -r jrss_min jrss_med jrss_max < <(stats "$tmp/japanese.txt" maxrss_kb 0.0009765625)
 read -r kfh_min kfh_med kfh_max < <(stats "$tmp/kaperon6.txt" ff_hwm_kb 0.0009765625)
+read -r kuh_min kuh_med kuh_max < <(stats "$tmp/kaperon6.txt" unit_hwm_kb 0.0009765625)
+read -r krh_min krh_med krh_max < <(stats "$tmp/kaperon6.txt" right_hwm_kb 0.0009765625)
 read -r mfh_min mfh_med mfh_max < <(stats "$tmp/minimal.txt" ff_hwm_kb 0.0009765625)
 read -r jfh_min jfh_med jfh_max < <(stats "$tmp/japanese.txt" ff_hwm_kb 0.0009765625)
 div() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -108,8 +114,8 @@ ratio=$(div "$kff_med" "$mff_med")
 ratio_ja=$(div "$kff_med" "$jff_med")
 cpu_ratio=$(div "$kmc_med" "$mmc_med")
 cpu_ratio_ja=$(div "$kmc_med" "$jmc_med")
-rss_ratio=$(div "$krss_med" "$mrss_med")
-rss_ratio_ja=$(div "$krss_med" "$jrss_med")
+rss_ratio=$(div "$kuh_med" "$mrss_med")
+rss_ratio_ja=$(div "$kuh_med" "$jrss_med")
 
 echo "Start-up, $n starts each under xvfb-run ($(nproc) cores); min / median / max"
 echo
@@ -121,7 +127,9 @@ echo "| chime ready (ms) | $ksy_min / $ksy_med / $ksy_max | | | |"
 echo "| process end (ms) | $kex_min / $kex_med / $kex_max | $jex_min / $jex_med / $jex_max | $mex_min / $mex_med / $mex_max | |"
 echo "| CPU time, all threads (ms) | $kcpu_min / $kcpu_med / $kcpu_max | $jcpu_min / $jcpu_med / $jcpu_max | $mcpu_min / $mcpu_med / $mcpu_max | |"
 echo "| peak RSS at the first frame: records screen (MB) | $kfh_min / **$kfh_med** / $kfh_max | $jfh_min / $jfh_med / $jfh_max | $mfh_min / $mfh_med / $mfh_max | |"
-echo "| peak RSS, whole run: speed unit open, chime ready (MB) | $krss_min / **$krss_med** / $krss_max | $jrss_min / $jrss_med / $jrss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio_ja / $rss_ratio |"
+echo "| peak RSS: speed unit open, chime ready (MB) | $kuh_min / **$kuh_med** / $kuh_max | $jrss_min / $jrss_med / $jrss_max | $mrss_min / $mrss_med / $mrss_max | $rss_ratio_ja / $rss_ratio |"
+echo "| peak RSS: its first question answered right, chime played (MB) | $krh_min / **$krh_med** / $krh_max | | | |"
+echo "| peak RSS, whole run, as the kernel counted it (MB) | $krss_min / $krss_med / $krss_max | $jrss_min / $jrss_med / $jrss_max | $mrss_min / $mrss_med / $mrss_max | |"
 
 if [ -n "${STARTUP_SUMMARY:-}" ]; then
     cat >"$STARTUP_SUMMARY" <<EOF
@@ -130,6 +138,8 @@ first_frame_ms=$kff_min $kff_med $kff_max
 synth_ms=$ksy_min $ksy_med $ksy_max
 exit_ms=$kex_min $kex_med $kex_max
 maxrss_mb=$krss_min $krss_med $krss_max
+unit_hwm_mb=$kuh_min $kuh_med $kuh_max
+first_right_hwm_mb=$krh_min $krh_med $krh_max
 minimal_first_frame_ms=$mff_min $mff_med $mff_max
 minimal_exit_ms=$mex_min $mex_med $mex_max
 cpu_ms=$kcpu_min $kcpu_med $kcpu_max

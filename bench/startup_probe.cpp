@@ -1,7 +1,8 @@
 // Times one start of a program from outside:
 //   startup_probe PROGRAM [ARGS...]
 // starts PROGRAM with its standard output on a pipe and prints one line
-//   first_frame_ms=F main_cpu_ms=M ff_hwm_kb=H synth_ms=S exit_ms=E cpu_ms=C maxrss_kb=R status=X
+//   first_frame_ms=F main_cpu_ms=M ff_hwm_kb=H synth_ms=S unit_hwm_kb=U right_hwm_kb=A exit_ms=E cpu_ms=C
+//   maxrss_kb=R status=X
 // F: from just before the start to the line "first-frame" on its output;
 // M and H: the main thread's processor time and the peak resident set size
 // at the first frame, as the program reports them on that line
@@ -9,6 +10,8 @@
 // line (an older build) is read from outside at that moment instead, from
 // /proc (the main thread's run time in schedstat, VmHWM in status);
 // S: to the line "chime-ready", if the program prints one (else -1);
+// U and A: the peak resident set size the program reports on its lines
+// "unit-ready hwm_kb=U" and "first-right hwm_kb=A" (else -1);
 // E: to the end of the process; C: the processor time it used (user and
 // system, all threads); R: its peak resident set size (kB), as the kernel
 // counted it over the whole run. Other output is passed on to
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
     }
     close(fds[1]);
     double firstFrame = -1, synth = -1, mainCpu = -1;
-    long firstFrameHwm = -1;
+    long firstFrameHwm = -1, unitHwm = -1, rightHwm = -1;
     std::string line;
     char buf[4096];
     for (;;) {
@@ -108,6 +111,10 @@ int main(int argc, char** argv) {
             }
             else if (line == "chime-ready" && synth < 0)
                 synth = t - t0;
+            else if (line.rfind("unit-ready hwm_kb=", 0) == 0)
+                unitHwm = std::strtol(line.c_str() + 18, nullptr, 10);
+            else if (line.rfind("first-right hwm_kb=", 0) == 0)
+                rightHwm = std::strtol(line.c_str() + 19, nullptr, 10);
             else
                 std::fprintf(stderr, "%s\n", line.c_str());
             line.clear();
@@ -122,8 +129,8 @@ int main(int argc, char** argv) {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const double cpu = (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
                        (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
-    std::printf("first_frame_ms=%.2f main_cpu_ms=%.2f ff_hwm_kb=%ld synth_ms=%.2f exit_ms=%.2f cpu_ms=%.2f "
-                "maxrss_kb=%ld status=%d\n",
-                firstFrame, mainCpu, firstFrameHwm, synth, end, cpu, ru.ru_maxrss, code);
+    std::printf("first_frame_ms=%.2f main_cpu_ms=%.2f ff_hwm_kb=%ld synth_ms=%.2f unit_hwm_kb=%ld right_hwm_kb=%ld "
+                "exit_ms=%.2f cpu_ms=%.2f maxrss_kb=%ld status=%d\n",
+                firstFrame, mainCpu, firstFrameHwm, synth, unitHwm, rightHwm, end, cpu, ru.ru_maxrss, code);
     return firstFrame < 0 || code != 0 ? 1 : 0;
 }

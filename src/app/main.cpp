@@ -18,7 +18,9 @@
 #include "app/ProgramIcon.h"
 #include "drill/Layout.h"
 #include "app/ClassView.h"
+#include "core/AnswerPad.h"
 #include "core/Options.h"
+#include "drill/DrillScreen.h"
 #include "core/TeacherAccess.h"
 #include "core/Workdir.h"
 #include "units/Units.h"
@@ -31,7 +33,9 @@ namespace {
 // nothing yet); then opens the speed unit as the menu would, waits until it
 // is painted and its chime (the samples, the sound library, the output,
 // loaded on the chime's worker thread) is ready, prints "chime-ready" and
-// "unit-ready" with the peak memory so far, and quits.
+// "unit-ready" with the peak memory so far; then answers the first question
+// right by its keys, waits until the chime has played, prints "first-right"
+// with the peak memory of the whole run, and quits.
 
 class FirstFrameReport : public QObject {
 public:
@@ -61,13 +65,40 @@ protected:
                 app_.midi().waitReady(); // the chime the unit opened
                 std::printf("chime-ready\nunit-ready hwm_kb=%ld\n", kap::peakResidentKb());
                 std::fflush(stdout);
-                QApplication::exit(0);
+                answerFirstQuestion();
             });
         }
         return false;
     }
 
 private:
+    // スタート, the right answer typed on the pad key by key, 答え合わせ;
+    // once the chime has had time to play, "first-right" with the peak.
+    void answerFirstQuestion() {
+        auto* unit = qobject_cast<kap::DrillScreen*>(unit_);
+        if (!unit || !unit->pressIfShown("Command1")) return QApplication::exit(1);
+        const long long milli = unit->state().question.expectedMilli;
+        QString keys = QString::number(milli / 1000);
+        if (milli % 1000) {
+            QString frac = QString::number(1000 + milli % 1000).mid(1);
+            while (frac.endsWith('0')) frac.chop(1);
+            keys += '.' + frac;
+        }
+        for (QChar c : keys) {
+            const int key = c == '.' ? kap::AnswerPad::kPoint : c.digitValue();
+            if (milli < 0 || !unit->pressIfShown(QString("Command4(%1)").arg(key))) return QApplication::exit(1);
+        }
+        unit->pressIfShown("Command13");
+        if (!unit->state().questionDone) return QApplication::exit(1);
+        QTimer::singleShot(kChimePlayedMs, this, [] {
+            std::printf("first-right hwm_kb=%ld\n", kap::peakResidentKb());
+            std::fflush(stdout);
+            QApplication::exit(0);
+        });
+    }
+    // longer than a right answer's chime
+    static constexpr int kChimePlayedMs = 800;
+
     kap::App& app_;
     QObject* watched_ = nullptr;
     QObject* unit_ = nullptr;
