@@ -6,11 +6,13 @@
 #include <QAbstractButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
 
 #include "app/App.h"
+#include "core/AnswerPad.h"
 #include "core/Colour.h"
 #include "core/RatingBars.h"
 #include "drill/DrillScreen.h"
@@ -100,6 +102,60 @@ private Q_SLOTS:
             QCOMPARE(fresh(&label, f, text, size), fresh(std::make_unique<kap::KFitLabel>().get(), f, text, size));
             QVERIFY2(label.shownFont() == kap::fittedFont(f, text, label.textRoom()), qPrintable(what));
         }
+    }
+
+    // A press repaints what it changed in one pass of the window (the
+    // window system gets one update); a right answer in two: its verdict
+    // before the chime, the counts, bars and explanation after it.
+    void aPressPaintsInOnePass() {
+        TestApp t;
+        t.app->state().RecordMode = 1;
+        t.app->setRandom(std::make_unique<kap::RealRandom>(20261213u));
+        t.app->chime().setNoteLength(std::chrono::milliseconds(0));
+        t.app->openUnit(12);
+        auto* s = qobject_cast<kap::DrillScreen*>(t.current());
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        settle();
+        // a pass: paint events delivered without the event loop turning between them
+        struct Passes : QObject {
+            int passes = 0, paints = 0;
+            bool inPass = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() != QEvent::Paint) return false;
+                ++paints;
+                if (!inPass) {
+                    ++passes;
+                    inPass = true;
+                    QTimer::singleShot(0, this, [this] { inPass = false; });
+                }
+                return false;
+            }
+        } seen;
+        s->installEventFilter(&seen);
+        for (QWidget* c : s->findChildren<QWidget*>()) c->installEventFilter(&seen);
+        const auto press = [&](const std::function<void()>& fn) {
+            seen.passes = seen.paints = 0;
+            fn();
+            settle();
+            return seen.passes;
+        };
+        QCOMPARE(press([&] { s->startClick(); }), 1);
+        QVERIFY(seen.paints > 1); // the question's texts, the pad, the figure: together
+        const long long milli = s->state().question.expectedMilli;
+        QVERIFY(milli >= 0);
+        QString keys = QString::number(milli / 1000);
+        if (milli % 1000) {
+            QString frac = QString::number(1000 + milli % 1000).mid(1);
+            while (frac.endsWith('0')) frac.chop(1);
+            keys += '.' + frac;
+        }
+        for (QChar c : keys) {
+            const int key = c == '.' ? kap::AnswerPad::kPoint : c.digitValue();
+            QCOMPARE(press([&] { QVERIFY(s->pressIfShown(QString("Command4(%1)").arg(key))); }), 1);
+        }
+        QCOMPARE(press([&] { s->checkClick(); }), 2);
+        QVERIFY(s->state().questionDone);
+        QCOMPARE(press([&] { s->startClick(); }), 1);
     }
 
     void aPressShowsWhatAFreshPaintingShows() {
