@@ -664,7 +664,7 @@ private Q_SLOTS:
         QVERIFY2(g_events.contains(eventOf(QAccessible::NameChanged, "Form9")), qPrintable(g_events.join(", ")));
         QVERIFY(QAccessible::queryAccessibleInterface(s)->text(QAccessible::Name).contains("1問目"));
         // the question read in words (the answer cells still hidden)
-        QCOMPARE(accessibleOf(s, "Label4(0)")->text(QAccessible::Description), QString("2分の1 たす 3分の1 は"));
+        QCOMPARE(accessibleOf(s, "Label4(0)")->text(QAccessible::Description), QString("2分の1 たす 3分の1 は 空欄の分数"));
 
         // Tab: the frame on the denominator, the only cell shown
         QTest::keyClick(s, Qt::Key_Tab);
