@@ -169,8 +169,18 @@ public:
     QAccessible::State state() const override { return withOurState(QAccessibleWidget::state(), widget()); }
 };
 
-QAccessibleInterface* ourControls(const QString&, QObject* o) {
+// A screen of ours (a window named Form<n>: records, menu, usage, units) is
+// a window to assistive technology, named by its title, not a bare pane.
+class AccessibleScreen : public QAccessibleWidget {
+public:
+    explicit AccessibleScreen(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+};
+
+QAccessibleInterface* ourControls(const QString& className, QObject* o) {
     if (auto* w = qobject_cast<QWidget*>(o); w && isDecoration(w)) return new AccessibleDecoration(w);
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && className == w->metaObject()->className() &&
+                                             w->objectName().startsWith("Form") && !w->inherits("QDialog"))
+        return new AccessibleScreen(w);
     if (auto* im = qobject_cast<KImage*>(o)) return new AccessiblePicture(im);
     if (auto* b = qobject_cast<KButton*>(o)) return new AccessibleButton(b);
     if (auto* l = qobject_cast<KClickLabel*>(o)) return new AccessibleLabel(l, QAccessible::Button);
