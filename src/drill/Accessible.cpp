@@ -284,6 +284,13 @@ QString textInWords(const QString& text) {
     // a fraction written with a slash: "3/4" is "4分の3"
     static const QRegularExpression slash(QStringLiteral("(\\d+)\\s*[/／]\\s*(\\d+)"));
     out.replace(slash, QStringLiteral("\\2分の\\1"));
+    // a calculation between numbers: "300×40＝12000" is "300 かける 40 は 12000"
+    static const QRegularExpression sign(QStringLiteral("(\\d)\\s*([＋+－×÷])\\s*(?=\\d)"));
+    QRegularExpressionMatch m;
+    while ((m = sign.match(out)).hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + " " + signWords(m.captured(2)) + " ");
+    static const QRegularExpression equals(QStringLiteral("(\\d)\\s*[＝=]"));
+    while ((m = equals.match(out)).hasMatch()) out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + " は ");
     return out;
 }
 

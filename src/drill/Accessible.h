@@ -69,7 +69,8 @@ QString fractionInWords(const QString& numerator, const QString& denominator);
 // breath ("3対4"), a mixed number "2と3分の1", a second answer beside the
 // first after "、" with its part ("、整数の答え 空欄").
 QString termsInWords(const std::vector<SpokenTerm>& terms);
-// A text as it is read: ratios "9：8" as "9対8", fractions "3/4" as "4分の3".
+// A text as it is read: ratios "9：8" as "9対8", fractions "3/4" as "4分の3",
+// signs between numbers as words ("300×40＝12000": "300 かける 40 は 12000").
 QString textInWords(const QString& text);
 
 // The expression a screen shows on the rows of its fractions' bars and of

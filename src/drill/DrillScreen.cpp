@@ -501,6 +501,7 @@ void DrillScreen::drawRatingBars() {
 }
 
 void DrillScreen::showExplanation() {
+    sayTextsInWords(def_.explanationLines);
     const Colour c = backColour(control(def_.answerBox));
     for (const QString& n : def_.explanationLines)
         if (auto* w = control(n)) {

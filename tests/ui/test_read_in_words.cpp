@@ -94,6 +94,11 @@ private Q_SLOTS:
         QTest::newRow("letters stay") << "　ａ：ｂ　（ａ対ｂと読む）" << "　ａ：ｂ　（ａ対ｂと読む）";
         QTest::newRow("slash fraction") << "3/4の量" << "4分の3の量";
         QTest::newRow("no numbers") << "次のたし算をしましょう。" << "次のたし算をしましょう。";
+        QTest::newRow("estimate") << "300×40＝12000　　　約12000" << "300 かける 40 は 12000　　　約12000";
+        QTest::newRow("quotient") << "1200÷30＝40" << "1200 わる 30 は 40";
+        QTest::newRow("table hint") << "　9×1＝　　　9×2＝" << "　9 かける 1 は 　　　9 かける 2 は ";
+        QTest::newRow("words between letters stay") << "　きまった数＝Ｂ÷Ａ" << "　きまった数＝Ｂ÷Ａ";
+        QTest::newRow("sum and difference") << "1＋2－3" << "1 たす 2 ひく 3";
     }
     void textsInWords() {
         QFETCH(QString, text);
