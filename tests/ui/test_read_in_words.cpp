@@ -190,6 +190,39 @@ private Q_SLOTS:
         if (!hint.isEmpty()) QVERIFY(visible(s, hint.section('=', 0, 0))); // on a line a pupil can reach
     }
 
+    // The estimate's question and its explanation, calculations written in
+    // a line, read with their signs in words.
+    void calculationsInALine_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("draws");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("explanation");
+        QTest::newRow("product") << 0 << QList<int>{2, 3, 12, 7, 14} << "60" << "　212 かける 0.293"
+                                 << "200 かける 0.3 は 60　　　約60";
+        QTest::newRow("quotient") << 1 << QList<int>{46, 1, 12, 8, 4} << "30" << "　7488 わる 292"
+                                  << "7500 わる 300 は 25　　　約30";
+    }
+    void calculationsInALine() {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, draws);
+        QFETCH(QString, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, explanation);
+        TestApp t;
+        kap::DrillScreen* s = openUnit(t, 19, 1);
+        QVERIFY(s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QVERIFY(click(s, QString("Command16(%1)").arg(mode)));
+        for (int d : draws) t.rng->push(d);
+        QVERIFY(click(s, "Command1"));
+        QCOMPARE(nameOf(s, "Label6"), question);
+        typeOnPad(s, answer);
+        QVERIFY(click(s, "Command13"));
+        QCOMPARE(textOf(s, "Text2"), QString("○"));
+        QCOMPARE(nameOf(s, "Text3"), explanation);
+    }
+
     // A ratio written in a question line is read "30対36".
     void ratioInALine() {
         TestApp t;
