@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <mutex>
 
@@ -168,8 +169,18 @@ public:
     QAccessible::State state() const override { return withOurState(QAccessibleWidget::state(), widget()); }
 };
 
-QAccessibleInterface* ourControls(const QString&, QObject* o) {
+// A screen of ours (a window named Form<n>: records, menu, usage, units) is
+// a window to assistive technology, named by its title, not a bare pane.
+class AccessibleScreen : public QAccessibleWidget {
+public:
+    explicit AccessibleScreen(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+};
+
+QAccessibleInterface* ourControls(const QString& className, QObject* o) {
     if (auto* w = qobject_cast<QWidget*>(o); w && isDecoration(w)) return new AccessibleDecoration(w);
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && className == w->metaObject()->className() &&
+                                             w->objectName().startsWith("Form") && !w->inherits("QDialog"))
+        return new AccessibleScreen(w);
     if (auto* im = qobject_cast<KImage*>(o)) return new AccessiblePicture(im);
     if (auto* b = qobject_cast<KButton*>(o)) return new AccessibleButton(b);
     if (auto* l = qobject_cast<KClickLabel*>(o)) return new AccessibleLabel(l, QAccessible::Button);
@@ -205,16 +216,91 @@ void announce(QWidget* w, QAccessible::Event what) {
     send(ev);
 }
 
-QString expressionInWords(const QWidget* screen) {
-    struct Item {
-        QRect place;
-        QString text;
-    };
+namespace {
+
+// The words of a sign, or empty when the text is no sign.
+QString signWords(const QString& t) {
+    static const QHash<QString, QString> words = {
+        {"＋", "たす"}, {"+", "たす"},     {"－", "ひく"}, {"−", "ひく"}, {"-", "ひく"},
+        {"×", "かける"}, {"*", "かける"}, {"÷", "わる"}, {"/", "わる"}, {"＝", "は"},
+        {"=", "は"},     {"→", "の逆数は"}, {"：", "対"}, {":", "対"}};
+    return words.value(t);
+}
+
+bool isNumberText(const QString& t) {
+    bool number = !t.isEmpty();
+    for (QChar c : t) number = number && (c.isDigit() || c == '.' || c == u'．');
+    return number;
+}
+
+} // namespace
+
+QString fractionInWords(const QString& numerator, const QString& denominator) {
+    const QString num = numerator.trimmed(), den = denominator.trimmed();
+    if (num.isEmpty() && den.isEmpty()) return QStringLiteral("空欄の分数");
+    if (den.isEmpty()) return "分母が空欄で分子が" + num + "の分数";
+    return den + "分の" + (num.isEmpty() ? QStringLiteral("空欄") : num);
+}
+
+QString termsInWords(const std::vector<SpokenTerm>& terms) {
+    QString out;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const SpokenTerm& t = terms[i];
+        const bool value = t.kind != SpokenTerm::Sign;
+        const SpokenTerm* prev = i > 0 ? &terms[i - 1] : nullptr;
+        QString word;
+        switch (t.kind) {
+        case SpokenTerm::Number: word = t.text; break;
+        case SpokenTerm::Fraction: word = fractionInWords(t.numerator, t.denominator); break;
+        case SpokenTerm::Blank: word = t.text.isEmpty() ? QStringLiteral("空欄") : t.text; break;
+        case SpokenTerm::Sign: word = signWords(t.text).isEmpty() ? t.text : signWords(t.text); break;
+        }
+        if (prev) {
+            const bool prevValue = prev->kind != SpokenTerm::Sign;
+            const bool ratio = (t.kind == SpokenTerm::Sign && signWords(t.text) == "対") ||
+                               (prev->kind == SpokenTerm::Sign && signWords(prev->text) == "対");
+            if (ratio) {
+                // a ratio is said in one breath: "3対4"
+            } else if (prevValue && value && prev->wholePart) {
+                out += "と"; // a mixed number: "2と3分の1"
+            } else if (prevValue && value) {
+                // two values side by side: a second answer, read with its part
+                out += "、";
+                if (!t.part.isEmpty()) word = t.part + " " + word;
+            } else {
+                out += " ";
+            }
+        }
+        out += word;
+    }
+    return out;
+}
+
+QString textInWords(const QString& text) {
+    QString out = text;
+    // a ratio written in a text: "9：8" is "9対8"
+    static const QRegularExpression ratio(QStringLiteral("(\\d)\\s*[：:]\\s*(\\d)"));
+    out.replace(ratio, QStringLiteral("\\1対\\2"));
+    // a fraction written with a slash: "3/4" is "4分の3"
+    static const QRegularExpression slash(QStringLiteral("(\\d+)\\s*[/／]\\s*(\\d+)"));
+    out.replace(slash, QStringLiteral("\\2分の\\1"));
+    // a calculation between numbers: "300×40＝12000" is "300 かける 40 は 12000"
+    static const QRegularExpression sign(QStringLiteral("(\\d)\\s*([＋+－×÷])\\s*(?=\\d)"));
+    QRegularExpressionMatch m;
+    while ((m = sign.match(out)).hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + " " + signWords(m.captured(2)) + " ");
+    static const QRegularExpression equals(QStringLiteral("(\\d)\\s*[＝=]"));
+    while ((m = equals.match(out)).hasMatch()) out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + " は ");
+    return out;
+}
+
+QString expressionInWords(const QWidget* screen, const QSet<QString>& only) {
     auto place = [screen](const QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    auto counts = [&](const QWidget* w) { return only.isEmpty() || only.contains(w->objectName()); };
     // what is shown as text: labels and buttons without a picture
     QList<const QWidget*> shown;
     for (const QWidget* w : screen->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(screen) || isDecoration(w) || isCovered(w)) continue;
+        if (!w->isVisibleTo(screen) || isDecoration(w) || isCovered(w) || !counts(w)) continue;
         if (qobject_cast<const QLabel*>(w) && !qobject_cast<const KImage*>(w)) shown << w;
         else if (auto* b = qobject_cast<const KButton*>(w); b && b->picture().isNull()) shown << w;
     }
@@ -222,57 +308,84 @@ QString expressionInWords(const QWidget* screen) {
         if (auto* l = qobject_cast<const QLabel*>(w)) return l->text().trimmed();
         return static_cast<const QAbstractButton*>(w)->text().trimmed();
     };
-    QList<const KLine*> bars;
-    for (const KLine* l : screen->findChildren<KLine*>())
-        if (l->isVisibleTo(screen) && l->from().y() == l->to().y()) bars << l;
+    auto isCell = [](const QWidget* w) { return qobject_cast<const KButton*>(w) != nullptr; };
+    // one side of a fraction, its numbers and signs from the left ("6かける10")
+    auto sideInWords = [&](QList<const QWidget*> side) {
+        std::sort(side.begin(), side.end(), [&](const QWidget* a, const QWidget* b) { return place(a).left() < place(b).left(); });
+        QString out;
+        for (const QWidget* w : side) {
+            const QString t = textOf(w);
+            out += signWords(t).isEmpty() ? t : signWords(t);
+        }
+        return out;
+    };
+    struct Item {
+        QRect place;
+        SpokenTerm term;
+    };
     std::vector<Item> items;
     QList<const QWidget*> used;
     QList<int> rows;
-    for (const KLine* bar : bars) {
+    for (const KLine* bar : screen->findChildren<KLine*>()) {
+        if (!bar->isVisibleTo(screen) || bar->from().y() != bar->to().y() || !counts(bar)) continue;
         const int y = bar->from().y(), x1 = std::min(bar->from().x(), bar->to().x()), x2 = std::max(bar->from().x(), bar->to().x());
-        const QWidget *top = nullptr, *bottom = nullptr;
+        QList<const QWidget*> top, bottom;
+        QRect where(QPoint(x1, y), QPoint(x2, y));
         for (const QWidget* w : shown) {
             const QRect r = place(w);
             if (r.center().x() < x1 || r.center().x() > x2) continue;
-            if (r.bottom() <= y + 2 && r.bottom() >= y - r.height()) top = w;
-            if (r.top() >= y - 2 && r.top() <= y + r.height()) bottom = w;
+            // close over the bar or close under it (an arrow's line runs further off)
+            if (r.bottom() <= y + 2 && r.bottom() >= y - r.height() / 2) top << w;
+            else if (r.top() >= y - 2 && r.top() <= y + r.height() / 2) bottom << w;
+            else continue;
+            where = where.united(r);
         }
-        if (!top || !bottom) continue;
-        auto part = [&](const QWidget* w) { const QString t = textOf(w); return t.isEmpty() ? QStringLiteral("□") : t; };
-        items.push_back({place(top).united(place(bottom)), part(bottom) + "分の" + part(top)});
+        // a fraction with one of its cells not shown yet reads that one blank
+        if (top.isEmpty() && bottom.isEmpty()) continue;
+        SpokenTerm f;
+        f.kind = SpokenTerm::Fraction;
+        f.numerator = sideInWords(top);
+        f.denominator = sideInWords(bottom);
+        items.push_back({where, f});
         used << top << bottom;
         rows << y;
     }
-    if (items.empty()) return {};
-    // the signs and numbers on the row of a bar
-    static const QHash<QString, QString> words = {{"＋", "たす"}, {"+", "たす"}, {"－", "ひく"}, {"−", "ひく"},
-                                                  {"-", "ひく"},  {"×", "かける"}, {"÷", "わる"}, {"＝", "は"},
-                                                  {"=", "は"}};
+    // a ratio's colon marks a row as a bar does
+    for (const QWidget* w : shown)
+        if (signWords(textOf(w)) == "対") rows << place(w).center().y();
+    if (rows.isEmpty()) return {};
+    // the signs, numbers and cells on the rows
     for (const QWidget* w : shown) {
         if (used.contains(w)) continue;
         const QRect r = place(w);
         bool onRow = false;
         for (int y : rows) onRow = onRow || (r.top() < y && r.bottom() > y);
         if (!onRow) continue;
-        // a sign or a number; a caption beside the fraction is no part of it
+        // a caption beside the fraction is no part of it
         const QString t = textOf(w);
-        const bool cell = qobject_cast<const KButton*>(w);
-        bool number = !t.isEmpty();
-        for (QChar c : t) number = number && (c.isDigit() || c == '.' || c == u'．');
-        if (t.isEmpty() ? !cell : !(number || words.contains(t))) continue;
-        items.push_back({r, t.isEmpty() ? QStringLiteral("□") : words.value(t, t)});
+        SpokenTerm term;
+        if (isNumberText(t)) {
+            term.kind = SpokenTerm::Number, term.text = t;
+        } else if (!signWords(t).isEmpty()) {
+            term.kind = SpokenTerm::Sign, term.text = t;
+        } else if (isCell(w) && (t.isEmpty() || t == "？")) {
+            term.kind = SpokenTerm::Blank, term.text = t.isEmpty() ? QString() : QStringLiteral("なに");
+        } else {
+            continue;
+        }
+        if (isCell(w)) term.part = w->property(kAccessiblePart).toString();
+        items.push_back({r, term});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.place.left() < b.place.left(); });
-    QString out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        // a whole number just before a fraction: "1と2分の1"
-        const bool whole = i + 1 < items.size() && items[i + 1].text.contains("分の") && !items[i].text.contains("分の") &&
-                           !items[i].text.isEmpty() && items[i].text.at(0).isDigit() &&
-                           items[i + 1].place.left() - items[i].place.right() < items[i].place.width();
-        out += items[i].text;
-        if (i + 1 < items.size()) out += whole ? "と" : " ";
+    // a whole number just before a fraction, close to it: "1と2分の1"
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        Item &a = items[i], &b = items[i + 1];
+        a.term.wholePart = a.term.kind != SpokenTerm::Sign && a.term.kind != SpokenTerm::Fraction &&
+                           b.term.kind == SpokenTerm::Fraction && b.place.left() - a.place.right() < a.place.width() / 2;
     }
-    return out;
+    std::vector<SpokenTerm> terms;
+    for (const Item& i : items) terms.push_back(i.term);
+    return termsInWords(terms);
 }
 
 void markDecoration(QWidget* w) {

@@ -18,11 +18,11 @@ CellEntryWidgets::CellEntryWidgets(CellSetup setup) : setup_(std::move(setup)) {
 
 namespace {
 
-// The parts the cells play, from their places: a cell over another with a
-// fraction's bar between them is its numerator (分子), the other its
-// denominator (分母), numbered from the left when there are several
-// fractions; a cell just left of a fraction, as high as the bar, its
-// whole number (整数).
+// The parts the cells shown play, from their places: a cell over another
+// with a fraction's bar between them is its numerator (分子), the other its
+// denominator (分母); with several such answers shown, numbered from the
+// left ("1つめの答えの分子"); a cell just left of a fraction, as high as the
+// bar, its whole number (整数).
 void nameParts(DrillScreen& s, const QStringList& cells) {
     struct Fraction {
         QWidget *top, *bottom;
@@ -48,17 +48,22 @@ void nameParts(DrillScreen& s, const QStringList& cells) {
             }
         }
     std::sort(fractions.begin(), fractions.end(), [](const Fraction& x, const Fraction& y) { return x.top->x() < y.top->x(); });
-    for (size_t i = 0; i < fractions.size(); ++i) {
-        const QString which = fractions.size() > 1 ? QString("%1つめの分数の").arg(i + 1) : QString();
-        fractions[i].top->setProperty(kAccessiblePart, which + "分子");
-        fractions[i].bottom->setProperty(kAccessiblePart, which + "分母");
+    // the answers the question shows (a numerator shows with the first digit)
+    int shown = 0;
+    for (const Fraction& f : fractions) shown += f.bottom->isVisibleTo(&s) ? 1 : 0;
+    int n = 0;
+    for (const Fraction& f : fractions) {
+        if (!f.bottom->isVisibleTo(&s)) continue;
+        const QString which = shown > 1 ? QString("%1つめの答えの").arg(++n) : QString();
+        f.top->setProperty(kAccessiblePart, which + "分子");
+        f.bottom->setProperty(kAccessiblePart, which + "分母");
         // the whole number: a cell left of the fraction, level with its bar
-        for (const QString& n : cells) {
-            QWidget* w = s.control(n);
-            if (!w || w->property(kAccessiblePart).isValid() || qobject_cast<QLabel*>(w)) continue;
-            const int mid = (fractions[i].top->geometry().bottom() + fractions[i].bottom->y()) / 2;
-            if (w->geometry().right() < fractions[i].top->x() && w->geometry().right() > fractions[i].top->x() - 2 * w->width() &&
-                w->y() < mid && w->geometry().bottom() > mid)
+        for (const QString& name : cells) {
+            QWidget* w = s.control(name);
+            if (!w || w == f.top || w == f.bottom || qobject_cast<QLabel*>(w)) continue;
+            const int mid = (f.top->geometry().bottom() + f.bottom->y()) / 2;
+            if (w->geometry().right() < f.top->x() && w->geometry().right() > f.top->x() - 2 * w->width() && w->y() < mid &&
+                w->geometry().bottom() > mid)
                 w->setProperty(kAccessiblePart, which + "整数");
         }
     }
@@ -67,7 +72,6 @@ void nameParts(DrillScreen& s, const QStringList& cells) {
 } // namespace
 
 void CellEntryWidgets::attach(DrillScreen& s) {
-    nameParts(s, setup_.cells);
     for (int i = 0; i < setup_.cells.size(); ++i)
         if (auto* b = qobject_cast<QAbstractButton*>(s.control(setup_.cells[i])))
             QObject::connect(b, &QAbstractButton::clicked, &s, [this, &s, i] { chooseCell(s, i); });
@@ -189,6 +193,13 @@ void CellEntryWidgets::begin(DrillScreen& s) {
     if (setup_.begun) {
         setup_.begun(s, *this);
         sync(s);
+    }
+    // the parts of the cells this question shows
+    nameParts(s, setup_.cells);
+    if (setup_.partsOf) {
+        const QStringList parts = setup_.partsOf(s);
+        for (int i = 0; i < parts.size() && i < setup_.cells.size(); ++i)
+            if (QWidget* w = s.control(setup_.cells[i]); w && !parts[i].isEmpty()) w->setProperty(kAccessiblePart, parts[i]);
     }
 }
 

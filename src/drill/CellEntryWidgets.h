@@ -69,6 +69,11 @@ struct CellSetup {
     // The cells of the question at its start. Without it: one cell per
     // expected value of the question, taking part, shown.
     std::function<std::vector<CellSpec>(DrillScreen&)> cellsOf;
+    // The parts the cells play in the question at its start (分子, 答え
+    // (分), …), by cell; an empty one (or none at all) leaves a cell its part
+    // from its place (the numerator and denominator of a fraction, a whole
+    // number just left of one) or the one it has.
+    std::function<QStringList(DrillScreen&)> partsOf;
 
     // Edits of the unit's other controls (or of cells: their shown state).
     std::map<int, ControlEdits> onChoose; // by the chosen cell

@@ -321,6 +321,8 @@ void DrillScreen::startClick() {
     setShown(def_.hintButton, true);
     setShown(def_.questionFrame, true);
     for (const QString& n : def_.hintLines) setShown(n, false);
+    for (const QString& n : def_.hintLines)
+        if (QWidget* line = control(n)) line->setAccessibleDescription({});
     // 9. the unit's generator: texts, edits and figure
     state_.question = def_.generate(host_.rng(), state_.CurrentMode);
     state_.ProblemKind = int16_t(state_.question.kind);
@@ -349,6 +351,17 @@ void DrillScreen::startClick() {
         if (const QString words = expressionInWords(this); !words.isEmpty()) line->setAccessibleDescription(words);
         announce(line, QAccessible::DescriptionChanged);
     }
+    sayTextsInWords(def_.questionLines);
+    sayTextsInWords(def_.hintLines);
+}
+
+void DrillScreen::sayTextsInWords(const QStringList& lines) {
+    // a ratio or fraction written in a line is read in words ("9対8")
+    for (const QString& n : lines)
+        if (QWidget* w = control(n)) {
+            const QString text = controlText(w), words = textInWords(text);
+            w->setProperty(kAccessibleSpoken, words == text ? QVariant() : QVariant(words));
+        }
 }
 
 void DrillScreen::retryClick() {
@@ -488,6 +501,7 @@ void DrillScreen::drawRatingBars() {
 }
 
 void DrillScreen::showExplanation() {
+    sayTextsInWords(def_.explanationLines);
     const Colour c = backColour(control(def_.answerBox));
     for (const QString& n : def_.explanationLines)
         if (auto* w = control(n)) {
@@ -507,6 +521,16 @@ void DrillScreen::hintClick() {
     drawFigure(state_.question.hintFigure);
     entry_->hint(*this);
     if (def_.hooks.hint) def_.hooks.hint(*this);
+    // the calculation the hint shows, read in words on its first line
+    QWidget* line = nullptr;
+    for (const QString& n : def_.hintLines)
+        if (QWidget* w = control(n); !line && w && w->isVisibleTo(this)) line = w;
+    if (line) {
+        QSet<QString> shown;
+        for (const ControlEdit& e : state_.question.hintEdits) shown << QString::fromStdString(e.name);
+        line->setAccessibleDescription(shown.isEmpty() ? QString() : expressionInWords(this, shown));
+        if (!line->accessibleDescription().isEmpty()) announce(line, QAccessible::DescriptionChanged);
+    }
 }
 
 void DrillScreen::formMouseMove(QPointF u) {

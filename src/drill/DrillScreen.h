@@ -142,6 +142,9 @@ private:
     void markRight();       // ○, the next button, the mode bar, the correct count
     void countQuestion();   // the chime of a right answer, the attempt count
     void showScore();       // the rating bars and the score grid
+    // Sets the words the lines are read as where their texts hold a ratio
+    // or a fraction.
+    void sayTextsInWords(const QStringList& lines);
     void showExplanation(); // the explanation lines after a right answer
     void setCaption(bool counting);
 

@@ -146,7 +146,7 @@ void digitKeys(LayoutTable& t, const QString& prefix, const std::vector<int>& co
     key(0, zero.x(), zero.y());
     for (int d = 1; d <= 9; ++d) key(d, columns[size_t(d - 1) % 3], rows[size_t(d - 1) / 3]);
     if (point.x() >= 0)
-        t << button(prefix + "(10)", point.x(), point.y(), w, h).pic("ten.gif", "．").pt(18).bolded().bg(0x00FFFFFF).hidden();
+        t << button(prefix + "(10)", point.x(), point.y(), w, h).caption("．").pic("ten.gif", "小数点").pt(18).bolded().bg(0x00FFFFFF).hidden();
 }
 
 ControlSpec pictureButton(const QString& name, int left, int top, int w, int h, const QString& picture,

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "core/Random.h"
 #include "drill/Accessible.h"
@@ -283,6 +284,99 @@ QStringList accessFaults(kap::DrillScreen* s) {
         if (!a->state().focusable) out << n + " not focusable";
         if (a->text(QAccessible::Name).trimmed().isEmpty()) out << n + " has no name";
     }
+    return out;
+}
+
+// Whether a name says nothing on its own: empty, a bare glyph (●, ■, □,
+// …: one character that is neither a letter nor a digit) or "空欄" without
+// the part it is a blank of.
+bool meaninglessName(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n == "空欄") return true;
+    return n.size() == 1 && !n.at(0).isLetterOrNumber();
+}
+
+// Every node of a screen's accessible tree, depth first.
+void eachNode(QAccessibleInterface* a, const std::function<void(QAccessibleInterface*)>& f) {
+    if (!a) return;
+    f(a);
+    for (int i = 0; i < a->childCount(); ++i) eachNode(a->child(i), f);
+}
+
+// What must hold for every node of a unit screen's accessible tree: a node
+// reported as showing is drawn (shown, under no cover); a focusable one
+// showing has a name that says something; the checked and selected states
+// are the screen's own (the chosen mode, the chosen cell, the marked
+// choices); a number that is only given is text, not a button (a given cell
+// that can be chosen and typed over is an answer control: the proportion
+// table's given value in its second row, the given terms of the equal
+// ratios).
+QStringList treeFaults(kap::DrillScreen* s) {
+    QStringList out;
+    auto* cells = dynamic_cast<kap::CellEntryWidgets*>(&s->entry());
+    auto* marks = dynamic_cast<kap::MarkEntry*>(&s->entry());
+    const kap::DrillState& st = s->state();
+    int nodes = 0;
+    eachNode(QAccessible::queryAccessibleInterface(s), [&](QAccessibleInterface* a) {
+        ++nodes;
+        auto* w = qobject_cast<QWidget*>(a->object());
+        if (!w || w == s) return;
+        const QAccessible::State state = a->state();
+        const QString id = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+        const QString name = a->text(QAccessible::Name);
+        if (!state.invisible && !seen(w)) out << "undrawn node reported showing: " + id;
+        if (state.invisible) return;
+        if (state.focusable && meaninglessName(name)) out << QString("focusable %1 named \"%2\"").arg(id, name);
+        // the chosen mode checked, the others not
+        if (w->objectName() == s->def().randomButton && state.checked != !st.modeFixed)
+            out << id + " checked " + QString::number(state.checked);
+        for (int m = 0; m < s->def().modeButtons; ++m)
+            if (w->objectName() == QString("Command16(%1)").arg(m) && state.checked != (st.modeFixed && st.SelectedMode == m))
+                out << id + " checked " + QString::number(state.checked);
+        // a number a button shows: a key, or a cell a pupil can choose
+        const bool button = a->role() == QAccessible::Button || state.focusable;
+        if (cells) {
+            const int i = int(cells->setup().cells.indexOf(w->objectName()));
+            if (i >= 0 && i < cells->cells().size()) {
+                const kap::CellSpec& rule = cells->cells().cell(i).rule;
+                const bool chosen = rule.selectable && cells->cells().chosen() == i;
+                if (state.selected != chosen) out << id + " selected " + QString::number(state.selected);
+                if (state.focused != (cells->framed() == i)) out << id + " focused " + QString::number(state.focused);
+                if (!rule.selectable && button) out << id + " given, shown as a button";
+                return;
+            }
+        }
+        if (marks && marks->group() >= 0) {
+            const int i = int(marks->setup().groups[size_t(marks->group())].controls.indexOf(w->objectName()));
+            if (i >= 0 && state.checked != marks->marks().marked(i)) out << id + " checked " + QString::number(state.checked);
+        }
+        bool number = !name.trimmed().isEmpty();
+        for (QChar c : name.trimmed()) number = number && c.isDigit();
+        if (number && button && name.trimmed().size() > 1) out << id + " a number shown as a button: " + name;
+    });
+    if (nodes < 10) out << QString("only %1 nodes").arg(nodes);
+    return out;
+}
+
+// The tree's names, values and states, but where the keyboard is: what a
+// move of the keyboard alone must leave as it was. The keyboard's own frame
+// (drawn where the keyboard is) is left out.
+QStringList treeShape(kap::DrillScreen* s) {
+    QStringList out;
+    eachNode(QAccessible::queryAccessibleInterface(s), [&](QAccessibleInterface* a) {
+        auto* w = qobject_cast<QWidget*>(a->object());
+        if (w && qobject_cast<kap::KFocusFrame*>(w)) return;
+        QAccessible::State st = a->state();
+        st.focused = false;
+        st.active = false;
+        out << QString("%1|%2|%3|%4|%5|%6|%7|%8")
+                   .arg(w ? w->objectName() : QString())
+                   .arg(int(a->role()))
+                   .arg(a->text(QAccessible::Name), a->text(QAccessible::Value), a->text(QAccessible::Description))
+                   .arg(st.invisible)
+                   .arg(st.checked)
+                   .arg(st.selected);
+    });
     return out;
 }
 
@@ -664,7 +758,7 @@ private Q_SLOTS:
         QVERIFY2(g_events.contains(eventOf(QAccessible::NameChanged, "Form9")), qPrintable(g_events.join(", ")));
         QVERIFY(QAccessible::queryAccessibleInterface(s)->text(QAccessible::Name).contains("1問目"));
         // the question read in words (the answer cells still hidden)
-        QCOMPARE(accessibleOf(s, "Label4(0)")->text(QAccessible::Description), QString("2分の1 たす 3分の1 は"));
+        QCOMPARE(accessibleOf(s, "Label4(0)")->text(QAccessible::Description), QString("2分の1 たす 3分の1 は 空欄の分数"));
 
         // Tab: the frame on the denominator, the only cell shown
         QTest::keyClick(s, Qt::Key_Tab);
@@ -740,11 +834,27 @@ private Q_SLOTS:
             const QString unit = QString("Form%1").arg(form);
             auto look = [&](const QString& step) {
                 for (const QString& f : accessFaults(s)) faults << unit + " " + step + ": " + f;
+                for (const QString& f : treeFaults(s)) faults << unit + " " + step + ": " + f;
             };
             look("opening");
             QTest::keyClick(s, kap::kModeBarKey);
             QVERIFY2(visible(s, s->def().randomButton), qPrintable(unit));
             look("mode bar");
+            if (units % 2 == 1) {
+                // every other unit in a mode chosen by keys: Tab from the
+                // random mode onto a mode, Enter
+                auto scoredMode = [&](const QWidget* w) {
+                    for (int m : s->def().shownModes)
+                        if (w->objectName() == QString("Command16(%1)").arg(m)) return !s->def().isUnscored(m);
+                    return false;
+                };
+                for (int i = 0; i < 40 && !scoredMode(QApplication::focusWidget()); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY2(QApplication::focusWidget()->objectName().startsWith("Command16("), qPrintable(unit));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY2(s->state().modeFixed, qPrintable(unit));
+                look("mode chosen");
+            }
             s->setFocus(Qt::OtherFocusReason);
             // a question to answer (a names card of the prisms is uncovered and passed)
             QTest::keyClick(s, Qt::Key_Return);
@@ -772,6 +882,24 @@ private Q_SLOTS:
                 for (QChar k : padKeys(*s)) QTest::keyClick(s, k.toLatin1());
             }
             look("answered");
+            // the arrows and Tab over the answer given change nothing a
+            // screen reader is told but where the keyboard is
+            const QStringList shape = treeShape(s);
+            const std::pair<Qt::Key, Qt::KeyboardModifiers> moves[] = {
+                {Qt::Key_Right, {}}, {Qt::Key_Down, {}}, {Qt::Key_Left, {}}, {Qt::Key_Up, {}},
+                {Qt::Key_Tab, {}},   {Qt::Key_Tab, {}},  {Qt::Key_Tab, Qt::ShiftModifier}};
+            for (const auto& [key, modifiers] : moves) {
+                QWidget* f = QApplication::focusWidget();
+                QTest::keyClick(f && f->window() == s ? f : s, key, modifiers);
+                const QString step = QString("key %1 over the answer").arg(QKeySequence(key | modifiers).toString());
+                look(step);
+                const QStringList now = treeShape(s);
+                for (qsizetype i = 0; i < std::max(now.size(), shape.size()); ++i)
+                    if (now.value(i) != shape.value(i)) {
+                        faults << unit + " " + step + " changed " + shape.value(i) + " into " + now.value(i);
+                        break;
+                    }
+            }
             s->setFocus(Qt::OtherFocusReason);
             const int slot = s->state().CurrentMode + 1;
             const auto& stats = t.app->state().statsOfForm(form);
@@ -797,7 +925,8 @@ private Q_SLOTS:
         }
         QCOMPARE(units, 16);
         faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+        for (const QString& f : faults) qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 faults").arg(faults.size())));
     }
 };
 

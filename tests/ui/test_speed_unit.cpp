@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(!qobject_cast<kap::KButton*>(find(good, "Command1"))->picture().isNull());
         QVERIFY(!qobject_cast<kap::KButton*>(find(good, "Command4(7)"))->picture().isNull());
         QCOMPARE(find(good, "Command4(7)")->accessibleName(), QString("７"));
-        QCOMPARE(find(good, "Command4(10)")->accessibleName(), QString("．"));
+        QCOMPARE(find(good, "Command4(10)")->accessibleName(), QString("小数点"));
 
         TestApp u;
         u.app->state().RecordMode = 1;

@@ -30,8 +30,10 @@ LayoutTable volumeLayout(const UnitDefinition& u) {
     static const char* kDigitMeaning[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
     auto key = [&](int i, int slot, int row) {
         const QString pic = i == 10 ? QString("ten.gif") : QString("%1%1.gif").arg(i);
-        const QString meaning = i == 10 ? QString("．") : QString::fromUtf8(kDigitMeaning[i]);
+        // the point read as its name, not as a bare dot
+        const QString meaning = i == 10 ? QString("小数点") : QString::fromUtf8(kDigitMeaning[i]);
         t << button(QString("Command4(%1)").arg(i), 360 + 780 * slot, row == 0 ? 5400 : 6090, 732, 612)
+                 .caption(i == 10 ? QString("．") : QString::fromUtf8(kDigitMeaning[i]))
                  .pic(pic, meaning)
                  .pt(18)
                  .bolded()

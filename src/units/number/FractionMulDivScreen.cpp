@@ -27,6 +27,7 @@ bool takesWhole(DrillScreen& s) { return s.state().question.value("mode") >= 2; 
 CellSetup mulDivCells() {
     CellSetup c;
     c.cells = {"Command5(0)", "Command5(1)", "Command5(2)"};
+    c.partsOf = [](DrillScreen&) { return QStringList{"", "", "整数の答え"}; };
     c.checkWhenFilled = {{kNum, kDen}, {kWhole}};
     c.onChoose[kWhole] = {showing("Command5(0)", false), showing("Command5(1)", false), showing("Line2(2)", false)};
     c.onChoose[kDen] = {showing("Command5(2)", false), showing("Label5(6)", false)};

@@ -23,6 +23,7 @@ ControlEdit showing(const char* name, bool v) {
 CellSetup fractionCellSetup() {
     CellSetup c;
     c.cells = {"Command5(0)", "Command5(1)", "Command5(2)"};
+    c.partsOf = [](DrillScreen&) { return QStringList{"", "", "整数の答え"}; };
     c.checkWhenFilled = {{0, 1}, {2}};
     c.onDigit[kAnyCell] = {showing("Command5(0)", true)};
     c.onRetry = {showing("Command5(1)", true), showing("Command5(0)", false), showing("Command5(2)", false),

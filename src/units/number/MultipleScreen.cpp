@@ -14,6 +14,15 @@ CellSetup multipleCells() {
     for (int i = 0; i < kMultipleCells; ++i) c.cells << QString("Command4(%1)").arg(i);
     // no groups: every digit shows the check button with the retry button
     c.cellsOf = [](DrillScreen& s) { return multipleCellSpecs(s.state().question); };
+    // one answer, or the answers in order
+    c.partsOf = [](DrillScreen& s) {
+        const std::vector<CellSpec> cells = multipleCellSpecs(s.state().question);
+        int shown = 0;
+        for (const CellSpec& c : cells) shown += c.shown ? 1 : 0;
+        QStringList parts;
+        for (int i = 0; i < int(cells.size()); ++i) parts << (shown > 1 ? QString("%1つめの答え").arg(i + 1) : QString("答え"));
+        return parts;
+    };
     return c;
 }
 

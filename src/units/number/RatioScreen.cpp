@@ -30,6 +30,21 @@ CellSetup ratioCellSetup() {
     // modes 0, 2, 3: the check shows once both terms hold a value
     c.checkWhenFilled = {{0, 1}};
     c.cellsOf = [](DrillScreen& s) { return ratioCells(s.state().question, s.state().CurrentMode); };
+    // the terms of the ratio (of the equal ratios in mode 1), and the answer
+    // in its frame with the frame's unit ("答え　　　円": 答え（円）)
+    c.partsOf = [](DrillScreen& s) {
+        QStringList parts;
+        if (s.state().CurrentMode == 1) {
+            for (int i = 1; i <= 4; ++i) parts << QString("比の式の%1つめの数").arg(i);
+        } else {
+            parts << "比の左の数" << "比の右の数" << "" << "";
+        }
+        QString unit = controlText(s.control("Label3"));
+        unit.remove("答え");
+        unit = unit.trimmed();
+        parts << (unit.isEmpty() ? QString("答え") : "答え（" + unit + "）");
+        return parts;
+    };
     // modes 1 and 4: after every digit
     c.typed = [](DrillScreen& s, CellEntryWidgets& e, int) {
         const int mode = s.state().CurrentMode;

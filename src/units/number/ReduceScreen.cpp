@@ -17,6 +17,7 @@ CellSetup reduceCells() {
     for (int i = 0; i < kReduceCells; ++i) c.cells << QString("Command4(%1)").arg(i);
     // no groups: every digit shows the check button with the retry button
     c.cellsOf = [](DrillScreen& s) { return reduceCellSpecs(s.state().question); };
+    c.partsOf = [](DrillScreen&) { return QStringList{"", "", "", "", "整数の答え"}; };
     return c;
 }
 

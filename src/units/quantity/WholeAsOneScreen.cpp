@@ -17,6 +17,7 @@ CellSetup wholeCellSetup() {
     // the fraction once both cells hold a value; the minutes after every digit
     c.checkWhenFilled = {{kWholeDen, kWholeNum}, {kWholeMinutes}};
     c.cellsOf = [](DrillScreen& s) { return wholeAsOneCells(s.state().question, s.state().CurrentMode); };
+    c.partsOf = [](DrillScreen&) { return QStringList{"", "", "答え（分）"}; };
     return c;
 }
 
