@@ -10,7 +10,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit status ${rc}\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "^first-frame main_cpu_ms=[0-9.]+ hwm_kb=[0-9]+\nchime-ready\nunit-ready hwm_kb=[0-9]+\n$")
+if(NOT out MATCHES "^first-frame main_cpu_ms=[0-9.]+ hwm_kb=[0-9]+\nchime-ready\nunit-ready hwm_kb=[0-9]+\nfirst-right hwm_kb=[0-9]+\n$")
   message(FATAL_ERROR "unexpected standard output:\n${out}\n${err}")
 endif()
 if(NOT EXISTS ${WORKDIR}/syo6a)
