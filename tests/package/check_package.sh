@@ -186,6 +186,18 @@ deb)
     [ -f "$tmp/x/usr/share/kaperon6/sound/chime.pcm" ] || fail "the chime's samples are not in the package"
     [ "$("$tmp/x/usr/bin/kaperon6" --version)" = "$("$build/bin/kaperon6" --version)" ] \
         || fail "packaged kaperon6 --version differs"
+    # the packaged program as installed: it opens a unit, loads the chime's
+    # samples and answers a question right with its chime, and never loads
+    # the synth's library (the dynamic loader names every library it opens)
+    out=$(cd "$tmp" && LD_DEBUG=libs JACK_NO_START_SERVER=1 "$tmp/x/usr/bin/kaperon6" -platform offscreen \
+          --workdir "$tmp/w" --first-frame 2>"$tmp/loaded") \
+        || fail "packaged kaperon6 --first-frame failed: $(tail -n 5 "$tmp/loaded")"
+    for line in chime-ready first-right; do
+        echo "$out" | grep -q "^$line" || fail "packaged kaperon6 --first-frame said no $line"
+    done
+    grep -q 'calling init: .*libasound\.so' "$tmp/loaded" || fail "packaged kaperon6 did not load the sound library"
+    grep -q 'fluidsynth' "$tmp/loaded" && fail "packaged kaperon6 loaded the synth's library"
+    echo "packaged kaperon6 answered with its chime, without the synth's library"
     # lintian, as a Debian maintainer runs it: no finding at all. The
     # hardening findings are about how the build tree was configured:
     # scripts/package.sh configures its own folder, build-package, with
