@@ -7,7 +7,8 @@
 #                             Xvfb, poppler-utils, lintian, AppStream and
 #                             desktop-file-utils, groff, clang for the sanitizers, and
 #                             Samba, smbnetfs and FUSE for the shared-folder test,
-#                             ccache for the template unit's build (scripts/template-unit.sh)
+#                             ccache for the template unit's build (scripts/template-unit.sh),
+#                             Xlib and XTest for the benchmark's presses from outside
 #   scripts/deps.sh --list TASK   prints the packages TASK needs, one a line,
 #                             and installs nothing
 set -e
@@ -25,7 +26,7 @@ libgif-dev libcrypt-dev libc-bin"
 PACKAGE="dpkg-dev file"
 # Only the tests and the benchmark.
 TEST="libgtest-dev googletest libbenchmark-dev xvfb xauth desktop-file-utils appstream lintian groff-base \
-samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev ccache"
+samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev ccache libx11-dev libxtst-dev"
 
 list=""
 if [ "$1" = --list ]; then
