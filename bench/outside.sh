@@ -68,17 +68,17 @@ awk '
 echo
 echo "Resident memory while questions are answered on the speed unit (digits, check, next):"
 echo
-echo "| questions | VmRSS (MB) | Pss (MB) |"
-echo "|---|---|---|"
+echo "| questions | VmRSS (MB) | Pss (MB) | private (MB) |"
+echo "|---|---|---|---|"
 awk '
     function field(k,    i) { for (i = 1; i <= NF; i++) if (index($i, k "=") == 1) return substr($i, length(k) + 2); return "" }
     $1 == "growth" {
-        q = field("questions"); r = field("vmrss_kb") / 1024; p = field("pss_kb") / 1024
-        printf "| %s | %.1f | %.1f |\n", q, r, p
-        if (q == 100) { r0 = r; p0 = p }
-        last = q; rl = r; pl = p
+        q = field("questions"); r = field("vmrss_kb") / 1024; p = field("pss_kb") / 1024; v = field("private_kb") / 1024
+        printf "| %s | %.2f | %.2f | %.2f |\n", q, r, p, v
+        if (q == 100) { r0 = r; p0 = p; v0 = v }
+        last = q; rl = r; pl = p; vl = v
     }
     END {
         if (last > 100 && r0 != "")
-            printf "\nGrowth from 100 to %s questions: VmRSS %+.2f MB, Pss %+.2f MB (bound: no growth).\n", last, rl - r0, pl - p0
+            printf "\nFrom 100 to %s questions: VmRSS %+.2f MB, private pages %+.2f MB, Pss %+.2f MB (bound: no growth;\nPss also moves as other programs map and unmap the libraries it shares).\n", last, rl - r0, vl - v0, pl - p0
     }' "$tmp/out.txt"

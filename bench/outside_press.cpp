@@ -5,10 +5,11 @@
 // the right answer, the next question, and the switches unit → menu and
 // menu → unit. Each figure is the processor time of kaperon6's main thread
 // (the first field of /proc/PID/task/PID/schedstat, nanoseconds run) from
-// before the press until the program is quiet again: the thread asleep and
-// the field unchanged for 30 ms, polled every millisecond. Then 2,000
-// questions on the speed unit, with its resident memory (VmRSS, and Pss from
-// smaps_rollup) after 100 questions and every 500.
+// before the press until the program is quiet again: the thread asleep in
+// its event loop's wait (poll, not the chime's note wait) and the field
+// unchanged for 30 ms, polled every millisecond. Then 2,000
+// questions on the speed unit, with its resident memory (VmRSS, and Pss and
+// the private pages from smaps_rollup) after 100 questions and every 500.
 //
 // Typing the right answer from outside: kaperon6 is started with
 // fixed_seed.so preloaded, so its random draws start from a known seed, and
@@ -586,7 +587,10 @@ int main(int argc, char** argv) {
             if (q == 100 || q % 500 == 0 || q == questions) {
                 waitQuiet(50);
                 std::cout << "growth questions=" << q << " vmrss_kb=" << readStatus("VmRSS:")
-                          << " pss_kb=" << readRollup("Pss:") << " rss_kb=" << readRollup("Rss:") << std::endl;
+                          << " pss_kb=" << readRollup("Pss:") << " rss_kb=" << readRollup("Rss:")
+                          << " private_kb="
+                          << std::stol(readRollup("Private_Clean:")) + std::stol(readRollup("Private_Dirty:"))
+                          << std::endl;
                 std::cerr << q << " questions\n";
             }
         }
