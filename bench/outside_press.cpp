@@ -19,9 +19,11 @@
 // the same keys, so it draws the same questions. The window title (the
 // question number) shows that the two stay together.
 //
-// usage: outside_press KAPERON6 FIXED_SEED_SO WORKDIR SHADOW_WORKDIR [REPETITIONS] [QUESTIONS]
+// usage: outside_press KAPERON6 FIXED_SEED_SO WORKDIR COPY_WORKDIR [REPETITIONS] [QUESTIONS]
 // Prints key=value lines on standard output (bench/outside.sh makes the
-// table); progress and faults on standard error. Not a test.
+// table); progress and faults on standard error. Not a test. With
+// OUTSIDE_DEBUG set, when the program and the copy part, both screens are
+// saved as /tmp/outside_program.png and /tmp/outside_copy.png.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
@@ -465,7 +467,7 @@ Switch switchAround(int form, const std::string& unitTitle) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::cerr << "usage: outside_press KAPERON6 FIXED_SEED_SO WORKDIR SHADOW_WORKDIR [REPETITIONS] [QUESTIONS]\n";
+        std::cerr << "usage: outside_press KAPERON6 FIXED_SEED_SO WORKDIR COPY_WORKDIR [REPETITIONS] [QUESTIONS]\n";
         return 2;
     }
     const std::string program = argv[1], seedLib = argv[2], workdir = argv[3], copyDir = argv[4];
