@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Prints the whole performance table as Markdown: the in-process benchmark
-# (screens opened, the speed unit's question cycle, its generator) and the
-# start-up from outside (bench/startup.sh), each against its bound.
+# (screens opened, the speed unit's question cycle, its generator), the
+# start-up from outside (bench/startup.sh) and the presses from outside
+# (bench/outside.sh), each against its bound.
 #
 # usage: bench/run.sh [BUILD_DIR] [STARTS]     (defaults: ./build 20)
 #   BENCH_REPETITIONS=9  repetitions of each in-process figure (median shown)
+#   OUTSIDE_PRESSES=15   presses of each kind per unit from outside (0: none)
+#   OUTSIDE_QUESTIONS=2000  questions answered for the memory's growth
 # Builds nothing: cmake --build BUILD_DIR --target bench
 set -euo pipefail
 
@@ -12,6 +15,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-./build}
 starts=${2:-20}
 reps=${BENCH_REPETITIONS:-9}
+presses=${OUTSIDE_PRESSES:-15}
+questions=${OUTSIDE_QUESTIONS:-2000}
 bin=$(cd "$build/bin" && pwd)
 if [ ! -x "$bin/kaperon_bench" ]; then
     echo "run.sh: $bin/kaperon_bench is missing; build the 'bench' target first" >&2
@@ -38,6 +43,12 @@ QT_QPA_PLATFORM=offscreen "$bin/kaperon_bench" --benchmark_repetitions="$reps" \
 }
 echo "Measuring the start-up ($starts starts each)..." >&2
 STARTUP_SUMMARY="$tmp/startup.txt" "$here/startup.sh" "$build" "$starts" >"$tmp/startup.md"
+if [ "$presses" -gt 0 ] && [ ! -x "$bin/outside_press" ]; then
+    echo "run.sh: $bin/outside_press is missing (Xlib and XTest headers: scripts/deps.sh test); no presses from outside" >&2
+elif [ "$presses" -gt 0 ]; then
+    echo "Measuring the presses from outside ($presses each, $questions questions; about 20 minutes)..." >&2
+    "$here/outside.sh" "$build" "$presses" "$questions" >"$tmp/outside.md"
+fi
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "## Figures on this machine"
@@ -206,3 +217,7 @@ echo "| peak RSS ≤ 60 MB | $rss_med MB | $(met "$rss_med" 60) |"
 echo "| aimed at: main-thread CPU to the first frame ≤ 1.3 × the minimal window with Japanese text | $cpu_ratio_ja × | $(met "$cpu_ratio_ja" 1.3) |"
 echo "| aimed at: peak RSS ≤ 38 MB with a unit open and its chime ready | $unit_rss_med MB | $(met "$unit_rss_med" 38) |"
 echo "| aimed at: peak RSS ≤ 34 MB on the records screen (first frame) | $ff_rss_med MB | $(met "$ff_rss_med" 34) |"
+if [ -s "$tmp/outside.md" ]; then
+    echo
+    cat "$tmp/outside.md"
+fi

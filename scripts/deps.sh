@@ -10,7 +10,8 @@
 #                             ccache for the template unit's build (scripts/template-unit.sh),
 #                             the accessibility bus (at-spi2-core, a session bus from
 #                             dbus-daemon) with Python's AT-SPI and Xlib for the
-#                             test that reads the program from outside
+#                             test that reads the program from outside,
+#                             Xlib and XTest for the benchmark's presses from outside
 #   scripts/deps.sh --list TASK   prints the packages TASK needs, one a line,
 #                             and installs nothing
 set -e
@@ -28,7 +29,7 @@ libgif-dev libcrypt-dev libc-bin"
 PACKAGE="dpkg-dev file"
 # Only the tests and the benchmark.
 TEST="libgtest-dev googletest libbenchmark-dev xvfb xauth desktop-file-utils appstream lintian groff-base \
-samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev ccache \
+samba smbnetfs fuse3 poppler-utils clang-14 libclang-rt-14-dev ccache libx11-dev libxtst-dev \
 at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib"
 
 list=""

@@ -65,11 +65,11 @@ for cmd in run package test; do
     done
 done
 # only the tests and the benchmark use these
-test_only='samba.*|smbnetfs|ccache|fuse.*|clang.*|libclang.*|libgtest-dev|googletest|libgmock-dev|libbenchmark-dev|lintian|xvfb|xauth|poppler-utils|appstream|desktop-file-utils|groff-base|at-spi2-core|dbus-daemon|gir1.2-atspi-2.0|python3-gi|python3-xlib'
+test_only='samba.*|smbnetfs|ccache|libx11-dev|libxtst-dev|fuse.*|clang.*|libclang.*|libgtest-dev|googletest|libgmock-dev|libbenchmark-dev|lintian|xvfb|xauth|poppler-utils|appstream|desktop-file-utils|groff-base|at-spi2-core|dbus-daemon|gir1.2-atspi-2.0|python3-gi|python3-xlib'
 lacks run "$test_only"
 lacks package "$test_only"
 for p in dpkg-dev file; do has package $p; done
-for p in samba smbnetfs fuse3 clang-14 libclang-rt-14-dev ccache libgtest-dev googletest libbenchmark-dev \
+for p in samba smbnetfs fuse3 clang-14 libclang-rt-14-dev ccache libgtest-dev googletest libbenchmark-dev libx11-dev libxtst-dev \
          lintian xvfb poppler-utils appstream desktop-file-utils dpkg-dev at-spi2-core dbus-daemon \
          gir1.2-atspi-2.0 python3-gi python3-xlib; do
     has test $p
