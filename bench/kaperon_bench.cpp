@@ -287,19 +287,9 @@ int32_t padValue(kap::DrillScreen& s) { return static_cast<kap::PadEntry&>(s.ent
 // digits, then the point and the decimals without trailing zeros. Returns
 // false when the pad cannot hold it.
 bool typeAnswer(kap::DrillScreen& s) {
-    const kap::Question& q = s.state().question;
-    const long long thousandths = q.expectedMilli;
-    if (thousandths < 0) return false;
-    const std::string whole = std::to_string(thousandths / 1000);
-    int frac = int(thousandths % 1000);
-    std::vector<int> keys;
-    for (char c : whole) keys.push_back(c - '0');
-    if (frac) {
-        keys.push_back(kap::AnswerPad::kPoint);
-        std::string f = std::to_string(1000 + frac).substr(1);
-        while (!f.empty() && f.back() == '0') f.pop_back();
-        for (char c : f) keys.push_back(c - '0');
-    }
+    const long long thousandths = s.state().question.expectedMilli;
+    const std::vector<int> keys = kap::AnswerPad::pressesFor(thousandths);
+    if (keys.empty()) return false;
     for (int k : keys) {
         auto* b = button(&s, QString("Command4(%1)").arg(k).toUtf8().constData());
         if (!b || !b->isVisible()) return false;

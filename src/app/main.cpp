@@ -77,17 +77,10 @@ private:
     void answerFirstQuestion() {
         auto* unit = qobject_cast<kap::DrillScreen*>(unit_);
         if (!unit || !unit->pressIfShown("Command1")) return QApplication::exit(1);
-        const long long milli = unit->state().question.expectedMilli;
-        QString keys = QString::number(milli / 1000);
-        if (milli % 1000) {
-            QString frac = QString::number(1000 + milli % 1000).mid(1);
-            while (frac.endsWith('0')) frac.chop(1);
-            keys += '.' + frac;
-        }
-        for (QChar c : keys) {
-            const int key = c == '.' ? kap::AnswerPad::kPoint : c.digitValue();
-            if (milli < 0 || !unit->pressIfShown(QString("Command4(%1)").arg(key))) return QApplication::exit(1);
-        }
+        const std::vector<int> keys = kap::AnswerPad::pressesFor(unit->state().question.expectedMilli);
+        if (keys.empty()) return QApplication::exit(1);
+        for (int key : keys)
+            if (!unit->pressIfShown(QString("Command4(%1)").arg(key))) return QApplication::exit(1);
         unit->pressIfShown("Command13");
         if (!unit->state().questionDone) return QApplication::exit(1);
         QTimer::singleShot(kChimePlayedMs, this, [] {

@@ -6,6 +6,19 @@
 
 namespace kap {
 
+std::vector<int> AnswerPad::pressesFor(long long thousandths) {
+    std::vector<int> keys;
+    if (thousandths < 0) return keys;
+    for (char c : std::to_string(thousandths / 1000)) keys.push_back(c - '0');
+    if (const int frac = int(thousandths % 1000)) {
+        keys.push_back(kPoint);
+        std::string f = std::to_string(1000 + frac).substr(1);
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        for (char c : f) keys.push_back(c - '0');
+    }
+    return keys;
+}
+
 void AnswerPad::press(int index) {
     if (index < 0 || index > 10) return;
     if (digitsOnly_) {

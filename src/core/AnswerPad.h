@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kap {
 
@@ -15,6 +16,11 @@ public:
     explicit AnswerPad(bool digitsOnly) : digitsOnly_(digitsOnly) {}
 
     static constexpr int kPoint = 10;
+
+    // The presses that type a value of thousandths as a pupil would: the
+    // integer digits, then the point and the decimals without trailing
+    // zeros (2500 -> 2 . 5). Empty for a negative value.
+    static std::vector<int> pressesFor(long long thousandths);
 
     // A press of button 0..9 or 10 (the point). Presses beyond the limits
     // are ignored.

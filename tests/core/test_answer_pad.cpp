@@ -253,3 +253,27 @@ TEST(IntegerCheck, ComparesTheTypedInteger) {
             << "expected " << c.expected << ", typed " << c.keys;
     }
 }
+
+// The presses that type a value give that value back on the decimal pad,
+// the decimals without trailing zeros.
+TEST(DecimalPadState, PressesForAValueTypeItBack) {
+    const struct {
+        long long thousandths;
+        std::vector<int> presses;
+        std::string text;
+    } cases[] = {
+        {0, {0}, "0"},
+        {45000, {4, 5}, "45"},
+        {2500, {2, AnswerPad::kPoint, 5}, "2.5"},
+        {1050, {1, AnswerPad::kPoint, 0, 5}, "1.05"},
+        {3, {0, AnswerPad::kPoint, 0, 0, 3}, "0.003"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerPad::pressesFor(c.thousandths), c.presses) << c.thousandths;
+        AnswerPad pad(false);
+        for (int k : AnswerPad::pressesFor(c.thousandths)) pad.press(k);
+        EXPECT_EQ(pad.EntryValue(), c.thousandths);
+        EXPECT_EQ(pad.text(), c.text);
+    }
+    EXPECT_TRUE(AnswerPad::pressesFor(-1).empty());
+}

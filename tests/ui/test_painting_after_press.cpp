@@ -141,18 +141,9 @@ private Q_SLOTS:
         };
         QCOMPARE(press([&] { s->startClick(); }), 1);
         QVERIFY(seen.paints > 1); // the question's texts, the pad, the figure: together
-        const long long milli = s->state().question.expectedMilli;
-        QVERIFY(milli >= 0);
-        QString keys = QString::number(milli / 1000);
-        if (milli % 1000) {
-            QString frac = QString::number(1000 + milli % 1000).mid(1);
-            while (frac.endsWith('0')) frac.chop(1);
-            keys += '.' + frac;
-        }
-        for (QChar c : keys) {
-            const int key = c == '.' ? kap::AnswerPad::kPoint : c.digitValue();
-            QCOMPARE(press([&] { QVERIFY(s->pressIfShown(QString("Command4(%1)").arg(key))); }), 1);
-        }
+        const std::vector<int> keys = kap::AnswerPad::pressesFor(s->state().question.expectedMilli);
+        QVERIFY(!keys.empty());
+        for (int key : keys) QCOMPARE(press([&] { QVERIFY(s->pressIfShown(QString("Command4(%1)").arg(key))); }), 1);
         QCOMPARE(press([&] { s->checkClick(); }), 2);
         QVERIFY(s->state().questionDone);
         QCOMPARE(press([&] { s->startClick(); }), 1);
