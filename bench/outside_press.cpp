@@ -214,8 +214,10 @@ void xKey(KeySym sym) {
     XSync(g_dpy, False);
 }
 
-std::string readRollup(const char* key) {
-    std::ifstream in(std::string("/proc/") + std::to_string(g_pid) + "/smaps_rollup");
+// The kB of the line starting with key in /proc/PID/<file> of kaperon6
+// ("-" when there is none).
+std::string readProcKb(const char* file, const char* key) {
+    std::ifstream in(std::string("/proc/") + std::to_string(g_pid) + "/" + file);
     std::string line;
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) {
@@ -226,19 +228,8 @@ std::string readRollup(const char* key) {
         }
     return "-";
 }
-
-std::string readStatus(const char* key) {
-    std::ifstream in(std::string("/proc/") + std::to_string(g_pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) {
-            std::istringstream s(line.substr(std::strlen(key)));
-            long kb = 0;
-            s >> kb;
-            return std::to_string(kb);
-        }
-    return "-";
-}
+std::string readRollup(const char* key) { return readProcKb("smaps_rollup", key); }
+std::string readStatus(const char* key) { return readProcKb("status", key); }
 
 // ---- the copy inside ------------------------------------------------------
 

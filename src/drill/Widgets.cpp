@@ -273,22 +273,17 @@ void KImage::paintEvent(QPaintEvent* e) { QLabel::paintEvent(e); }
 // over the picture's own edge.
 void KImage::focusInEvent(QFocusEvent* e) {
     QLabel::focusInEvent(e);
-    if (!parentWidget()) return;
-    if (!frame_) {
-        frame_ = new KFocusFrame(window()); // over the whole screen, not clipped by a box it lies in
-        frame_->setObjectName("kapPictureFrame");
-    }
-    frame_->showAround(this);
+    KFocusFrame::follow(frame_, this, true, "kapPictureFrame");
 }
 
 void KImage::focusOutEvent(QFocusEvent* e) {
     QLabel::focusOutEvent(e);
-    if (frame_) frame_->showAround(nullptr);
+    KFocusFrame::follow(frame_, this, false, "kapPictureFrame");
 }
 
 void KImage::hideEvent(QHideEvent* e) {
     QLabel::hideEvent(e);
-    if (frame_) frame_->showAround(nullptr);
+    KFocusFrame::follow(frame_, this, false, "kapPictureFrame");
 }
 
 namespace {
@@ -514,6 +509,19 @@ KFocusFrame::KFocusFrame(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
+void KFocusFrame::follow(QPointer<KFocusFrame>& frame, QWidget* w, bool focused, const char* objectName) {
+    if (!focused) {
+        if (frame) frame->showAround(nullptr);
+        return;
+    }
+    if (!w->parentWidget()) return;
+    if (!frame) {
+        frame = new KFocusFrame(w->window());
+        frame->setObjectName(objectName);
+    }
+    frame->showAround(w);
+}
+
 void KFocusFrame::showAround(QWidget* w) {
     target_ = w;
     if (!w) {
@@ -555,22 +563,17 @@ KOption::KOption(QWidget* parent) : QRadioButton(parent) {}
 // It is only as high as its text: the frame goes round it.
 void KOption::focusInEvent(QFocusEvent* e) {
     QRadioButton::focusInEvent(e);
-    if (!parentWidget()) return;
-    if (!frame_) {
-        frame_ = new KFocusFrame(window()); // over the whole screen, not clipped by a box it lies in
-        frame_->setObjectName("kapOptionFrame");
-    }
-    frame_->showAround(this);
+    KFocusFrame::follow(frame_, this, true, "kapOptionFrame");
 }
 
 void KOption::focusOutEvent(QFocusEvent* e) {
     QRadioButton::focusOutEvent(e);
-    if (frame_) frame_->showAround(nullptr);
+    KFocusFrame::follow(frame_, this, false, "kapOptionFrame");
 }
 
 void KOption::hideEvent(QHideEvent* e) {
     QRadioButton::hideEvent(e);
-    if (frame_) frame_->showAround(nullptr);
+    KFocusFrame::follow(frame_, this, false, "kapOptionFrame");
 }
 
 bool pressControl(QWidget* w) {

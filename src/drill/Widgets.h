@@ -218,6 +218,11 @@ public:
     // Around w (a control of the same screen), or hidden for nullptr.
     void showAround(QWidget* w);
     QWidget* target() const { return target_; }
+    // The frame of a control that draws none itself: around w while it has
+    // the keyboard (made the first time, over the whole screen so no box it
+    // lies in clips it, named objectName), hidden when it loses the
+    // keyboard or is hidden.
+    static void follow(QPointer<KFocusFrame>& frame, QWidget* w, bool focused, const char* objectName);
 
 protected:
     void paintEvent(QPaintEvent*) override;
